@@ -1,0 +1,55 @@
+// The logic of one backup, free of any window or process: the date stamp
+// that pre-fills the date field, the check of the five values, and the two
+// texts composed from them (the preview shown to the user and the
+// parameters handed to the command interpreter).
+//
+// Nothing here reads the clock (the moment is passed in), touches the
+// screen, looks at files or starts processes. Values are 8-bit text taken
+// exactly as typed: nothing is trimmed, re-cased, quoted or escaped. A value
+// that the interpreter would act on is refused by CheckBackupRequest, which
+// callers run before composing anything.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "DateTime.h"
+
+struct TBackupRequest {
+  std::string Host;
+  std::string Account;
+  std::string Password;
+  std::string Database;
+  std::string DateStamp;
+};
+
+// The fields in the order CheckBackupRequest examines them.
+enum class TBackupField { Host, Account, Password, Database, DateStamp };
+
+inline const std::string DumpToolPath = "c:\\mysql\\bin\\mysqldump";
+inline const std::string DumpFolder = "c:\\";
+inline const std::string PreviewExtension = ".SQL";
+inline const std::string LaunchExtension = ".sql";
+inline const std::string InterpreterSwitch = "/c ";
+inline const std::string DateStampPattern = "YYYYMMDD";
+
+// The moment as eight digits, year month day.
+std::string MakeDateStamp(const TDateTime& Moment);
+
+// The first refused field, or nothing when every value may be used.
+std::optional<TBackupField> CheckBackupRequest(const TBackupRequest& Request);
+
+// The caption of the field in the main window, for messages about it.
+std::string BackupFieldCaption(TBackupField Field);
+
+// DumpFolder + Database + DateStamp + Extension: the file the dump goes to.
+std::string BuildDumpFileName(const TBackupRequest& Request, const std::string& Extension);
+
+std::string BuildDumpCommand(const TBackupRequest& Request, const std::string& Extension,
+                             bool MaskPassword);
+
+// The dump command with the password masked and the ".SQL" ending.
+std::string BuildPreviewText(const TBackupRequest& Request);
+
+// "/c " and the dump command with the password in clear and the ".sql" ending.
+std::string BuildLaunchParameters(const TBackupRequest& Request);
