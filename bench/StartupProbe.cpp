@@ -81,8 +81,7 @@ int main(int Argc, char** Argv) {
     if (Type == XCB_CREATE_NOTIFY) {
       // Watch every new top-level window before it can be mapped and drawn.
       const auto* Created = reinterpret_cast<xcb_create_notify_event_t*>(Event.get());
-      xcb_damage_create(X, xcb_generate_id(X), Created->window,
-                        XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+      xcb_damage_create(X, xcb_generate_id(X), Created->window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
       xcb_flush(X);
     } else if (Type == XCB_MAP_NOTIFY) {
       Mapped.insert(reinterpret_cast<xcb_map_notify_event_t*>(Event.get())->window);
