@@ -1,0 +1,44 @@
+#include "DriveRoot.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "DrivePath.h"
+
+namespace {
+
+const char* NonEmptyEnvironment(const char* Name) {
+  const char* Value = std::getenv(Name);
+  return Value && *Value ? Value : nullptr;
+}
+
+std::optional<std::string> HomeFolder() {
+  if (const char* Home = NonEmptyEnvironment("HOME"))
+    return std::string(Home);
+  if (const passwd* Entry = getpwuid(getuid()); Entry && Entry->pw_dir && *Entry->pw_dir)
+    return std::string(Entry->pw_dir);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> DriveCRoot(std::string* Error) {
+  if (const char* Root = NonEmptyEnvironment("DBBACKUP_DRIVE_C"))
+    return std::string(Root);
+  if (const char* DataHome = NonEmptyEnvironment("XDG_DATA_HOME"); DataHome && *DataHome == '/')
+    return std::string(DataHome) + "/dbbackup/drive_c";
+  if (std::optional<std::string> Home = HomeFolder())
+    return *Home + "/.local/share/dbbackup/drive_c";
+  if (Error)
+    *Error = "Drive C: has no folder: neither DBBACKUP_DRIVE_C nor a home folder is set.";
+  return std::nullopt;
+}
+
+std::optional<std::string> MapDrivePath(std::string_view DosPath, std::string* Error) {
+  const std::optional<std::string> Root = DriveCRoot(Error);
+  if (!Root)
+    return std::nullopt;
+  return MapDrivePathInto(DosPath, *Root, Error);
+}

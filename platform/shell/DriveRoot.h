@@ -1,0 +1,21 @@
+// Where drive C: lives on this machine, and the drive mapping that the
+// program and command.com call.
+//
+// The root is $DBBACKUP_DRIVE_C when set and non-empty, else
+// $XDG_DATA_HOME/dbbackup/drive_c (an absolute XDG_DATA_HOME only, as the
+// XDG rules ask), else $HOME/.local/share/dbbackup/drive_c, with the account's
+// home folder from the password database when HOME is unset. This reads the
+// environment only: it creates nothing (DrivePrepare.h does that).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The folder standing for drive C:, or nothing with *Error set when no
+// home folder can be found.
+std::optional<std::string> DriveCRoot(std::string* Error);
+
+// Maps a word of drive form ("c:\shop20040305.sql") to the file it names
+// inside drive C:'s folder; see MapDrivePathInto for the rules and errors.
+std::optional<std::string> MapDrivePath(std::string_view DosPath, std::string* Error);

@@ -1,0 +1,57 @@
+#include "ExecutableSearch.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+bool IsExecutableFile(const std::string& Path) {
+  struct stat Status {};
+  return !Path.empty() && stat(Path.c_str(), &Status) == 0 && S_ISREG(Status.st_mode) &&
+         access(Path.c_str(), X_OK) == 0;
+}
+
+std::optional<std::string> FindProgramFile(const std::string& Candidate, bool TryExtensions) {
+  if (IsExecutableFile(Candidate))
+    return Candidate;
+  if (TryExtensions) {
+    for (const std::string_view Extension : ProgramExtensions) {
+      std::string WithExtension = Candidate + std::string(Extension);
+      if (IsExecutableFile(WithExtension))
+        return WithExtension;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> FindInFolders(std::string_view Name,
+                                         const std::vector<std::string>& Folders,
+                                         bool TryExtensions) {
+  if (Name.empty())
+    return std::nullopt;
+  for (const std::string& Folder : Folders) {
+    std::string Candidate = Folder;
+    if (!Candidate.empty() && Candidate.back() != '/')
+      Candidate += '/';
+    Candidate += Name;
+    if (std::optional<std::string> Found = FindProgramFile(Candidate, TryExtensions))
+      return Found;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> PathFolders() {
+  const char* Variable = std::getenv("PATH");
+  const std::string_view Path = Variable ? Variable : "/usr/bin:/bin";
+  std::vector<std::string> Folders;
+  std::size_t Start = 0;
+  while (Start <= Path.size()) {
+    std::size_t End = Path.find(':', Start);
+    if (End == std::string_view::npos)
+      End = Path.size();
+    const std::string_view Entry = Path.substr(Start, End - Start);
+    Folders.emplace_back(Entry.empty() ? "." : Entry);
+    Start = End + 1;
+  }
+  return Folders;
+}

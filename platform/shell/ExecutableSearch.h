@@ -1,0 +1,30 @@
+// Finding a program file the way our shell does: a candidate path as given,
+// then with ".com", ".exe" and ".bat" appended, in a list of folders.
+//
+// A match is a regular file (after following links) that this process may
+// execute. Nothing here runs anything or changes any file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Tried after the name as given, in this order.
+inline constexpr std::string_view ProgramExtensions[] = {".com", ".exe", ".bat"};
+
+bool IsExecutableFile(const std::string& Path);
+
+// Candidate itself, then (with TryExtensions) Candidate + each extension:
+// the first that is an executable file.
+std::optional<std::string> FindProgramFile(const std::string& Candidate, bool TryExtensions);
+
+// The first folder in Folders holding Name (see FindProgramFile), as
+// Folder + "/" + Name (+ extension).
+std::optional<std::string> FindInFolders(std::string_view Name,
+                                         const std::vector<std::string>& Folders,
+                                         bool TryExtensions);
+
+// $PATH split at ':'; an empty entry stands for the current folder ("."),
+// and an unset PATH for "/usr/bin:/bin".
+std::vector<std::string> PathFolders();

@@ -1,0 +1,57 @@
+// The shell's launch call with the Win32 signature and meaning, for POSIX:
+// ShellExecuteA(hwnd, "open", "command.com", params, "", SW_SHOWNORMAL)
+// starts the program and returns at once, without waiting for it.
+//
+// On POSIX the program is found in this program's own folder, then on
+// PATH (as given, then with .com, .exe, .bat); it starts detached (its own
+// session, reparented, no zombie left), with the showing states in a
+// terminal window of its own when a display is present (x-terminal-emulator,
+// else xterm), otherwise directly with standard input from /dev/null. The
+// parameter text reaches the program as DBBACKUP_COMMAND_LINE in its
+// environment (which only its owner can read), never on a command line,
+// since it holds a password; DBBACKUP_HOLD_ON_ERROR=1 is added when a
+// terminal is used. Only the "open" operation (or none) is known.
+//
+// Under _WIN32 the system's own declarations are used instead.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#ifdef _WIN32
+#include <shellapi.h>
+#include <windows.h>
+#else
+#include <functional>
+
+using HWND = void*;
+using HINSTANCE = void*;
+
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+
+// The results at or below 32 that this ShellExecuteA returns.
+constexpr int SE_ERR_OUT_OF_RESOURCES = 0;
+constexpr int ERROR_FILE_NOT_FOUND = 2;
+constexpr int ERROR_PATH_NOT_FOUND = 3;
+constexpr int SE_ERR_ACCESSDENIED = 5;
+constexpr int SE_ERR_OOM = 8;
+constexpr int ERROR_BAD_FORMAT = 11;
+constexpr int SE_ERR_NOASSOC = 31;
+
+// A value greater than 32 when the program was started, else one of the
+// codes above (cast to HINSTANCE, as Win32 does).
+HINSTANCE ShellExecuteA(HWND hwnd, const char* lpOperation, const char* lpFile,
+                        const char* lpParameters, const char* lpDirectory, int nShowCmd);
+
+// Lets tests of callers stand in for the launch: while a hook is set,
+// ShellExecuteA only calls it. Returns the previous hook; an empty one
+// restores the real launch. Not for use while another thread launches.
+using TShellExecuteHook =
+    std::function<HINSTANCE(HWND, const char*, const char*, const char*, const char*, int)>;
+TShellExecuteHook SetShellExecuteHook(TShellExecuteHook Hook);
+#endif
+
+// One sentence on why a launch failed, for a result at or below 32
+// (reinterpret_cast<std::intptr_t>(Result)).
+std::string DescribeShellExecuteError(std::intptr_t Code);

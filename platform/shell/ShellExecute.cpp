@@ -1,0 +1,277 @@
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <strings.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "ExecutableSearch.h"
+#include "LaunchTitle.h"
+#include "ShellApi.h"
+
+#if __has_include(<linux/close_range.h>)
+#include <linux/close_range.h>
+#endif
+
+extern char** environ;
+
+namespace {
+
+constexpr const char* CommandLineVariable = "DBBACKUP_COMMAND_LINE";
+constexpr const char* HoldOnErrorVariable = "DBBACKUP_HOLD_ON_ERROR";
+// Win32 promises only "greater than 32" for a started program.
+constexpr std::intptr_t StartedResult = 42;
+
+TShellExecuteHook& Hook() {
+  static TShellExecuteHook Current;
+  return Current;
+}
+
+HINSTANCE Result(std::intptr_t Code) { return reinterpret_cast<HINSTANCE>(Code); }
+
+bool IsSet(const char* Name) {
+  const char* Value = std::getenv(Name);
+  return Value && *Value;
+}
+
+std::string CurrentFolder() {
+  char Here[PATH_MAX];
+  return getcwd(Here, sizeof Here) ? Here : ".";
+}
+
+std::string Absolute(std::string Path) {
+  return Path.front() == '/' ? Path : CurrentFolder() + "/" + Path;
+}
+
+// The folder of this program's executable, searched before PATH as Windows
+// searches the application's folder first.
+std::optional<std::string> ProgramFolder() {
+  char Path[PATH_MAX];
+  const ssize_t Length = readlink("/proc/self/exe", Path, sizeof Path - 1);
+  if (Length <= 0)
+    return std::nullopt;
+  const std::string Executable(Path, static_cast<std::size_t>(Length));
+  return Executable.substr(0, std::max<std::size_t>(Executable.rfind('/'), 1));
+}
+
+std::optional<std::string> FindLaunchFile(std::string_view File) {
+  if (File.empty())
+    return std::nullopt;
+  std::optional<std::string> Found;
+  if (File.find('/') != std::string_view::npos) {
+    Found = FindProgramFile(std::string(File), true);
+  } else {
+    std::vector<std::string> Folders = PathFolders();
+    if (std::optional<std::string> Own = ProgramFolder())
+      Folders.insert(Folders.begin(), *Own);
+    Found = FindInFolders(File, Folders, true);
+  }
+  // The child changes folder before exec, so a relative find must not stay relative.
+  return Found ? std::optional(Absolute(*Found)) : std::nullopt;
+}
+
+std::optional<std::string> FindTerminal() {
+  const std::vector<std::string> Folders = PathFolders();
+  for (const char* Name : {"x-terminal-emulator", "xterm"}) {
+    if (std::optional<std::string> Found = FindInFolders(Name, Folders, false))
+      return Absolute(*Found);
+  }
+  return std::nullopt;
+}
+
+bool StartsWith(std::string_view Text, std::string_view Prefix) {
+  return Text.substr(0, Prefix.size()) == Prefix;
+}
+
+// This process's environment without our two variables, then those the
+// child needs; the parent's own environment is left as it is.
+std::vector<std::string> ChildEnvironment(const char* Parameters, bool HoldOnError) {
+  const std::string CommandLinePrefix = std::string(CommandLineVariable) + "=";
+  const std::string HoldPrefix = std::string(HoldOnErrorVariable) + "=";
+  std::vector<std::string> Entries;
+  for (char** Entry = environ; Entry && *Entry; ++Entry) {
+    if (!StartsWith(*Entry, CommandLinePrefix) && !StartsWith(*Entry, HoldPrefix))
+      Entries.emplace_back(*Entry);
+  }
+  if (Parameters && *Parameters)
+    Entries.push_back(CommandLinePrefix + Parameters);
+  if (HoldOnError)
+    Entries.push_back(HoldPrefix + "1");
+  return Entries;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& Texts) {
+  std::vector<char*> Result;
+  for (std::string& Text : Texts)
+    Result.push_back(Text.data());
+  Result.push_back(nullptr);
+  return Result;
+}
+
+// Where the start failed, told from the grandchild through the pipe.
+enum class TStage : int { Fork, Directory, Exec };
+struct TFailure {
+  TStage Stage;
+  int Errno;
+};
+
+std::intptr_t FailureCode(const TFailure& Failure) {
+  switch (Failure.Errno) {
+    case ENOENT:
+      return Failure.Stage == TStage::Exec ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+    case ENOTDIR:
+    case ELOOP:
+    case ENAMETOOLONG:
+      return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case ETXTBSY:
+    case EISDIR:
+      return SE_ERR_ACCESSDENIED;
+    case ENOMEM:
+    case E2BIG:
+      return SE_ERR_OOM;
+    case ENOEXEC:
+    case ELIBBAD:
+    case EINVAL:
+      return ERROR_BAD_FORMAT;
+    default:
+      return SE_ERR_OUT_OF_RESOURCES;
+  }
+}
+
+// Keeps a descriptor off 0, 1 and 2, which the grandchild sets itself,
+// even when this process was started with some of them closed.
+int AboveStandard(int Descriptor) {
+  if (Descriptor < 0 || Descriptor > STDERR_FILENO)
+    return Descriptor;
+  const int Moved = fcntl(Descriptor, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  close(Descriptor);
+  return Moved;
+}
+
+// In a forked child: async-signal-safe calls only.
+[[noreturn]] void ReportAndExit(int ReportFd, TStage Stage) {
+  const TFailure Failure{Stage, errno};
+  // The parent sees a closed pipe with no report only if this write fails;
+  // nothing better can be done here.
+  [[maybe_unused]] ssize_t Ignored = write(ReportFd, &Failure, sizeof Failure);
+  _exit(127);
+}
+
+[[noreturn]] void ExecGrandchild(char* const* Argv, char* const* Envp, const char* Directory,
+                                 int NullFd, int ReportFd) {
+  // Signal dispositions and the mask are inherited through exec: give the
+  // program the defaults a freshly started one expects.
+  struct sigaction Default {};
+  Default.sa_handler = SIG_DFL;
+  for (int Signal = 1; Signal < NSIG; ++Signal)
+    sigaction(Signal, &Default, nullptr);  // fails harmlessly for SIGKILL and SIGSTOP
+  sigset_t None;
+  sigemptyset(&None);
+  sigprocmask(SIG_SETMASK, &None, nullptr);
+  if (dup2(NullFd, STDIN_FILENO) < 0)
+    ReportAndExit(ReportFd, TStage::Exec);
+  if (Directory && chdir(Directory) != 0)
+    ReportAndExit(ReportFd, TStage::Directory);
+#ifdef CLOSE_RANGE_CLOEXEC
+  // The program gets no descriptor of ours beyond 0, 1 and 2.
+  close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
+#endif
+  execve(Argv[0], Argv, Envp);
+  ReportAndExit(ReportFd, TStage::Exec);
+}
+
+// Double fork: the middle child starts a new session, forks the program and
+// exits at once, so the program is reparented and this process reaps only
+// the middle child. Waits until the program's exec succeeded or failed.
+std::intptr_t StartDetached(std::vector<std::string>& Arguments,
+                            std::vector<std::string>& Environment, const char* Directory) {
+  std::vector<char*> Argv = Pointers(Arguments);
+  std::vector<char*> Envp = Pointers(Environment);
+  int Report[2];
+  if (pipe2(Report, O_CLOEXEC) != 0)
+    return SE_ERR_OUT_OF_RESOURCES;
+  Report[0] = AboveStandard(Report[0]);
+  Report[1] = AboveStandard(Report[1]);
+  const int NullFd = AboveStandard(open("/dev/null", O_RDONLY | O_CLOEXEC));
+  if (Report[0] < 0 || Report[1] < 0 || NullFd < 0) {
+    for (int Descriptor : {Report[0], Report[1], NullFd})
+      if (Descriptor >= 0)
+        close(Descriptor);
+    return SE_ERR_OUT_OF_RESOURCES;
+  }
+
+  const pid_t Middle = fork();
+  if (Middle == 0) {
+    close(Report[0]);
+    setsid();
+    const pid_t Program = fork();
+    if (Program < 0)
+      ReportAndExit(Report[1], TStage::Fork);
+    if (Program == 0)
+      ExecGrandchild(Argv.data(), Envp.data(), Directory, NullFd, Report[1]);
+    _exit(0);
+  }
+  close(Report[1]);
+  close(NullFd);
+  if (Middle < 0) {
+    close(Report[0]);
+    return SE_ERR_OUT_OF_RESOURCES;
+  }
+  // ECHILD (SIGCHLD ignored by the application) means it is already reaped.
+  while (waitpid(Middle, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  TFailure Failure{};
+  ssize_t Got;
+  while ((Got = read(Report[0], &Failure, sizeof Failure)) < 0 && errno == EINTR) {
+  }
+  close(Report[0]);
+  if (Got == static_cast<ssize_t>(sizeof Failure))
+    return FailureCode(Failure);
+  return StartedResult;
+}
+
+HINSTANCE RealShellExecute(const char* Operation, const char* File, const char* Parameters,
+                           const char* Directory, int ShowCommand) {
+  if (Operation && *Operation && strcasecmp(Operation, "open") != 0)
+    return Result(SE_ERR_NOASSOC);
+  const std::optional<std::string> Program = FindLaunchFile(File ? File : "");
+  if (!Program)
+    return Result(ERROR_FILE_NOT_FOUND);
+  const bool Display = IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
+  // Without a terminal the program still runs, only without a window.
+  const std::optional<std::string> Terminal =
+      ShowCommand != SW_HIDE && Display ? FindTerminal() : std::nullopt;
+
+  std::vector<std::string> Arguments;
+  if (Terminal)
+    Arguments = {*Terminal, "-T", LaunchTitle(File, Parameters), "-e", *Program};
+  else
+    Arguments = {*Program};
+  std::vector<std::string> Environment = ChildEnvironment(Parameters, Terminal.has_value());
+  const char* Folder = Directory && *Directory ? Directory : nullptr;
+  return Result(StartDetached(Arguments, Environment, Folder));
+}
+
+}  // namespace
+
+HINSTANCE ShellExecuteA(HWND hwnd, const char* lpOperation, const char* lpFile,
+                        const char* lpParameters, const char* lpDirectory, int nShowCmd) {
+  if (Hook())
+    return Hook()(hwnd, lpOperation, lpFile, lpParameters, lpDirectory, nShowCmd);
+  return RealShellExecute(lpOperation, lpFile, lpParameters, lpDirectory, nShowCmd);
+}
+
+TShellExecuteHook SetShellExecuteHook(TShellExecuteHook NewHook) {
+  TShellExecuteHook Previous = std::move(Hook());
+  Hook() = std::move(NewHook);
+  return Previous;
+}

@@ -1,0 +1,26 @@
+#include <string>
+
+#include "ShellApi.h"
+
+std::string DescribeShellExecuteError(std::intptr_t Code) {
+  switch (Code) {
+    case 0:
+      return "The system is out of memory or resources.";
+    case 2:
+      return "The program file was not found.";
+    case 3:
+      return "The folder to start the program in was not found.";
+    case 5:
+      return "Access to the program or its folder was denied.";
+    case 8:
+      return "There was not enough memory to start the program.";
+    case 11:
+      return "The program file is not a valid executable.";
+    case 31:
+      return "No program is associated with this operation.";
+    default:
+      if (Code > 32)
+        return "The program was started.";
+      return "The program could not be started (error " + std::to_string(Code) + ").";
+  }
+}

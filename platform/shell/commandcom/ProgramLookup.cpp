@@ -1,0 +1,29 @@
+#include "ProgramLookup.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "DrivePath.h"
+#include "DriveRoot.h"
+#include "ExecutableSearch.h"
+
+std::optional<std::string> FindProgram(const std::string& Name, std::string* Error) {
+  std::optional<std::string> Found;
+  if (IsDrivePath(Name)) {
+    const std::optional<std::string> Mapped = MapDrivePath(Name, Error);
+    if (!Mapped)
+      return std::nullopt;
+    Found = FindProgramFile(*Mapped, true);
+  } else if (Name.find_first_of("\\/") != std::string::npos) {
+    std::string Path = Name;
+    std::replace(Path.begin(), Path.end(), '\\', '/');
+    Found = FindProgramFile(Path, true);
+  } else {
+    std::vector<std::string> Folders = PathFolders();
+    Folders.insert(Folders.begin(), ".");
+    Found = FindInFolders(Name, Folders, true);
+  }
+  if (!Found)
+    *Error = "Bad command or file name: " + Name;
+  return Found;
+}

@@ -1,0 +1,15 @@
+// How command.com finds the program a command names.
+//
+// A drive-form name ("c:\mysql\bin\mysqldump") is mapped into drive C:'s
+// folder; another name holding "\" or "/" is a path used as typed with "\"
+// turned into "/"; a bare name is looked for in the current folder, then in
+// each PATH folder. At each place the name is tried as given, then with
+// ".com", ".exe" and ".bat". Nothing is run here.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The path to execute, or nothing with *Error set to one sentence:
+// "Bad command or file name: NAME" or the drive mapping's error.
+std::optional<std::string> FindProgram(const std::string& Name, std::string* Error);
