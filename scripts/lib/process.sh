@@ -1,0 +1,79 @@
+# Process helpers shared by the sandbox server, the window driver, the run
+# script and the end-to-end tests: liveness that treats zombies as gone,
+# bounded waiting, bounded stopping, and starting a process detached from the
+# caller so that whoever kills the caller's tree does not catch it half-way.
+#
+# Sourced, never run. Nothing here looks processes up by name.
+
+# True while process $1 exists and has not exited (a zombie counts as exited:
+# whoever reaps it may never come by).
+proc_alive() {
+  local stat
+  [[ -n "$1" ]] || return 1
+  { stat=$(<"/proc/$1/stat"); } 2>/dev/null || return 1
+  stat=${stat##*) }
+  [[ ${stat%% *} != [ZX] ]]
+}
+
+# Now in microseconds.
+now_usec() { echo "${EPOCHREALTIME/./}"; }
+
+# Seconds such as 30 or 0.5 in microseconds.
+seconds_to_usec() {
+  local whole=${1%%.*} fraction=
+  [[ $1 == *.* ]] && fraction=${1#*.}
+  fraction=${fraction}000000
+  echo $((10#${whole:-0} * 1000000 + 10#${fraction:0:6}))
+}
+
+# Runs "$@" every 50 ms until it succeeds (0) or $1 seconds have passed (1).
+wait_until() {
+  local deadline=$(($(now_usec) + $(seconds_to_usec "$1")))
+  shift
+  while ! "$@"; do
+    (($(now_usec) < deadline)) || return 1
+    sleep 0.05
+  done
+}
+
+proc_gone() { ! proc_alive "$1"; }
+
+# Sends TERM to process $1, waits up to $2 seconds (default 10), then KILL.
+# Returns once it is gone.
+stop_pid() {
+  local pid=$1 timeout=${2:-10}
+  proc_alive "$pid" || return 0
+  kill -TERM "$pid" 2>/dev/null || true
+  wait_until "$timeout" proc_gone "$pid" && return 0
+  kill -KILL "$pid" 2>/dev/null || true
+  wait_until 5 proc_gone "$pid"
+}
+
+# Starts "$@" in a session of its own, reparented away from the caller, with
+# stdin from /dev/null and output appended to $DETACHED_LOG (default
+# /dev/null). Prints its process id.
+spawn_detached() {
+  local log=${DETACHED_LOG:-/dev/null} pid_file
+  pid_file=$(mktemp)
+  (
+    setsid "$@" </dev/null >>"$log" 2>&1 &
+    echo $! >"$pid_file"
+  )
+  cat "$pid_file"
+  rm -f "$pid_file"
+}
+
+# Once process $1 (the owner) is gone while process $2 still runs, runs the
+# rest of the arguments (normally a stop command for $2). Lets a server
+# outlive no caller that died without cleaning up. Prints the watcher's id.
+watch_owner() {
+  local owner=$1 target=$2
+  shift 2
+  spawn_detached bash -c '
+    source "$0"
+    owner=$1 target=$2
+    shift 2
+    while proc_alive "$owner" && proc_alive "$target"; do sleep 0.5; done
+    proc_alive "$target" && "$@"
+  ' "${BASH_SOURCE[0]}" "$owner" "$target" "$@"
+}
