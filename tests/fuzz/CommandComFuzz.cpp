@@ -1,0 +1,54 @@
+// command.com's parser and drive mapping on arbitrary bytes: no crash, no
+// undefined behaviour, and every mapped path inside its drive's folder.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "CommandLine.h"
+#include "DrivePath.h"
+
+namespace {
+
+constexpr std::string_view Root = "/fuzz/drive_c";
+
+void Require(bool Condition) {
+  if (!Condition)
+    std::abort();
+}
+
+// Inside the root: the root itself, or below it with no component that
+// climbs or stays (no "..", ".", or empty component).
+void RequireInsideRoot(std::string_view Word) {
+  if (!IsDrivePath(Word))
+    return;
+  const std::optional<std::string> Mapped = MapDrivePathInto(Word, Root, nullptr);
+  if (!Mapped)
+    return;
+  const std::string_view Path = *Mapped;
+  Require(Path.substr(0, Root.size()) == Root);
+  std::string_view Rest = Path.substr(Root.size());
+  Require(Rest.empty() || Rest.front() == '/');
+  while (!Rest.empty()) {
+    Rest.remove_prefix(1);
+    const std::string_view Component = Rest.substr(0, Rest.find('/'));
+    Require(!Component.empty() && Component != "." && Component != "..");
+    Rest.remove_prefix(Component.size());
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  const std::string_view Text(reinterpret_cast<const char*>(Data), Size);
+  RequireInsideRoot(Text);
+  const std::string_view Command = CommandOfParameters(Text).value_or(Text);
+  const std::optional<TCommand> Parsed = ParseCommand(Command, nullptr);
+  if (!Parsed)
+    return 0;
+  if (!Parsed->Words.empty())
+    RequireInsideRoot(Parsed->Words.front());
+  for (const TRedirection& Redirection : Parsed->Redirections)
+    RequireInsideRoot(Redirection.Target);
+  return 0;
+}
