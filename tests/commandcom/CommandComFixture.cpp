@@ -1,0 +1,65 @@
+#include "CommandComFixture.h"
+
+void CommandComTest::SetUp() {
+  DriveC = Scratch.Path() + "/drive_c";
+  Here = Scratch.Path() + "/here";
+  Bin = Scratch.Path() + "/bin";
+  // Prints each argument in brackets, one a line, so empty words and
+  // blanks inside words show.
+  WriteScript(Bin + "/args", R"(for a in "$@"; do printf '[%s]\n' "$a"; done)");
+  WriteScript(Bin + "/copyin", "exec /bin/cat");
+  WriteScript(Bin + "/status", R"(exit "$1")");
+  WriteScript(Bin + "/both", "echo to-stdout; echo to-stderr >&2");
+  WriteScript(Bin + "/killself", "kill -TERM $$");
+  WriteScript(Bin + "/withcom.com", "echo withcom.com");
+  WriteScript(Bin + "/withexe.exe", "echo withexe.exe");
+  WriteScript(Bin + "/withbat.bat", "echo withbat.bat");
+  WriteScript(Bin + "/prefer", "echo prefer");
+  WriteScript(Bin + "/prefer.com", "echo prefer.com");
+  WriteScript(Bin + "/here", "echo bin here");
+  WriteFile(Bin + "/plain", "not executable\n", 0644);
+  WriteScript(Here + "/here", "echo current folder here");
+  WriteScript(Here + "/sub/tool", "echo sub tool");
+  WriteFile(Here + "/input.txt", "line one\nline two\n");
+  WriteFile(Here + "/old.txt", "old\n");
+  WriteScript(DriveC + "/tools/dtool.exe", R"(echo "dtool $*")");
+  Baseline = AllFiles();
+}
+
+TProcessSpec CommandComTest::Spec(const std::vector<std::string>& Arguments,
+                                  const std::vector<std::string>& Extra) const {
+  std::vector<std::string> Set = {"PATH=" + Bin, "DBBACKUP_DRIVE_C=" + DriveC,
+                                  "HOME=" + Scratch.Path()};
+  for (const std::string& Entry : Extra) {
+    const std::string Name = Entry.substr(0, Entry.find('=') + 1);
+    std::erase_if(Set, [&](const std::string& Old) { return Old.starts_with(Name); });
+    Set.push_back(Entry);
+  }
+  std::vector<std::string> Argv = {COMMAND_COM_PATH};
+  Argv.insert(Argv.end(), Arguments.begin(), Arguments.end());
+  return {Argv, EnvironmentWith(Set, {"DBBACKUP_COMMAND_LINE", "DBBACKUP_HOLD_ON_ERROR"}), Here};
+}
+
+TProcessResult CommandComTest::Run(const std::string& Parameters, const std::string& Input,
+                                   const std::vector<std::string>& Extra) {
+  std::vector<std::string> All = {"DBBACKUP_COMMAND_LINE=" + Parameters};
+  All.insert(All.end(), Extra.begin(), Extra.end());
+  return RunProcess(Spec({}, All), Input);
+}
+
+TProcessResult CommandComTest::RunWithArguments(const std::vector<std::string>& Arguments) {
+  return RunProcess(Spec(Arguments, {}));
+}
+
+std::map<std::string, std::string> CommandComTest::AllFiles() const {
+  std::map<std::string, std::string> Files;
+  for (const auto& [Name, Text] : FilesUnder(DriveC))
+    Files["C:/" + Name] = Text;
+  for (const auto& [Name, Text] : FilesUnder(Here))
+    Files["./" + Name] = Text;
+  return Files;
+}
+
+std::string CommandComTest::PathOf(const std::string& Name) const {
+  return Name.starts_with("C:/") ? DriveC + Name.substr(2) : Here + Name.substr(1);
+}
