@@ -1,0 +1,54 @@
+// Reads one layout property's value as the type the property needs (a
+// number, a string, a colour, an alignment...), failing with an
+// ELayoutError that names the layout file, the line, the object and the
+// property when the value is of the wrong kind or out of range.
+//
+// It applies nothing to any control; PropertyTable does.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <string>
+
+#include "Controls.h"
+#include "LayoutParser.h"
+
+class TPropertyValues {
+ public:
+  TPropertyValues(const std::string& SourceName, const TLayoutObject& Object)
+      : SourceName(SourceName), Object(Object) {}
+
+  // Throws ELayoutError: "<SourceName> line <N>: <Sentence>".
+  [[noreturn]] void Fail(int Line, const std::string& Sentence) const;
+  // The same for a value: "'<Property>' of <Object> <Sentence>".
+  [[noreturn]] void FailValue(const TLayoutProperty& Property, const std::string& Sentence) const;
+
+  int Integer(const TLayoutProperty& Property) const;
+  int AtLeast(const TLayoutProperty& Property, int Minimum) const;
+  std::string String(const TLayoutProperty& Property) const;
+  // A string of exactly one character, as its code point.
+  char32_t Character(const TLayoutProperty& Property) const;
+  std::string Identifier(const TLayoutProperty& Property) const;
+  bool Boolean(const TLayoutProperty& Property) const;
+
+  // A colour name (clMaroon, clBtnFace...) or a number 0x00BBGGRR.
+  QColor Colour(const TLayoutProperty& Property) const;
+  TAlign Align(const TLayoutProperty& Property) const;
+  // Checks a Font.Charset name; Qt text is Unicode, so none changes anything.
+  void Charset(const TLayoutProperty& Property) const;
+  // Applies a Font.Style set ([fsBold, fsItalic, fsUnderline, fsStrikeOut]).
+  void FontStyle(const TLayoutProperty& Property, QFont& Font) const;
+
+  const TLayoutObject& Owner() const { return Object; }
+
+ private:
+  const TLayoutValue& Expect(const TLayoutProperty& Property, TLayoutValue::TKind Kind,
+                             const char* Sentence) const;
+
+  const std::string& SourceName;
+  const TLayoutObject& Object;
+};
+
+// The family to ask for when a layout names Family: the layout's own face
+// where it exists, or a look-alike registered as its substitute.
+QString LayoutFontFamily(const std::string& Family);
