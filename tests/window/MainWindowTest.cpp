@@ -1,0 +1,177 @@
+// The main window as the program builds it: TForm1 from its embedded
+// stored layout, on real Qt widgets.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPalette>
+#include <QTest>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BackupRequest.h"
+#include "DateTime.h"
+#include "Unit1.h"
+
+namespace {
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StampBefore = MakeDateStamp(Now());
+    Form.LoadLayout();
+    StampAfter = MakeDateStamp(Now());
+  }
+
+  QWidget* Control(const std::string& Name) const {
+    return Form.findChild<QWidget*>(QString::fromStdString(Name));
+  }
+
+  TForm1 Form;
+  std::string StampBefore;
+  std::string StampAfter;
+};
+
+struct TControlRow {
+  const char* Name;
+  const char* ClassName;
+  int Left, Top, Width, Height;
+  std::string Caption;  // a label's or button's caption, an edit's text
+  bool Maroon;
+};
+
+const std::vector<TControlRow> Table = {
+    {"Label10", "TLabel", 8, 16, 119, 13, "請輸入要備份的資料庫資訊", false},
+    {"Label5", "TLabel", 294, 64, 42, 13, "主機IP", false},
+    {"Edit1", "TEdit", 344, 56, 121, 21, "", false},
+    {"Label6", "TLabel", 308, 96, 28, 13, "帳號", false},
+    {"Edit2", "TEdit", 344, 88, 121, 21, "", false},
+    {"Label7", "TLabel", 308, 128, 28, 13, "密碼", false},
+    {"Edit3", "TEdit", 344, 120, 121, 21, "", false},
+    {"Label8", "TLabel", 294, 160, 42, 13, "資料庫", false},
+    {"Edit4", "TEdit", 344, 152, 121, 21, "", false},
+    {"Label9", "TLabel", 280, 192, 56, 13, "備份日期", false},
+    {"Button2", "TButton", 344, 216, 121, 25, "執行遠端備份", false},
+    {"Label1", "TLabel", 16, 272, 252, 13, "如果要執行遠端備份，需在mysql>開權限", true},
+    {"Label2", "TLabel", 16, 288, 532, 13,
+     "例：mysql> grant all on *.* to username@192.168.1.10 identified by 'password';", false},
+    {"Label3", "TLabel", 16, 304, 203, 13, "如果要開一class ip 權限,如下:", true},
+    {"Label4", "TLabel", 16, 320, 525, 13,
+     "mysql> grant all on *.* to username@\"192.168.1.%\" identified by 'password';", false},
+};
+
+std::string CaptionOf(QWidget* Control) {
+  if (auto* Label = qobject_cast<TLabel*>(Control))
+    return Label->Caption();
+  if (auto* Button = qobject_cast<TButton*>(Control))
+    return Button->Caption();
+  if (auto* Edit = qobject_cast<TEdit*>(Control))
+    return Edit->Text();
+  return "<no caption>";
+}
+
+TEST_F(MainWindow, FormIsPlacedSizedAndTitledAsStored) {
+  EXPECT_EQ(Form.Caption(), "MySQL 資料庫備份");
+  EXPECT_EQ(Form.objectName(), "Form1");
+  EXPECT_EQ(Form.pos(), QPoint(195, 112));
+  EXPECT_EQ(Form.size(), QSize(557, 348));
+  EXPECT_EQ(Form.palette().color(QPalette::Window),
+            QApplication::palette().color(QPalette::Button));
+  EXPECT_EQ(Form.GroupBox1->parentWidget(), &Form);
+  EXPECT_EQ(Form.GroupBox1->geometry(), QRect(0, 0, 557, 348));
+  EXPECT_EQ(Form.GroupBox1->Caption(), "");
+
+  Form.show();
+  const Qt::WindowFlags Flags = Form.windowFlags();
+  EXPECT_TRUE(Flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_TRUE(Flags.testFlag(Qt::WindowMaximizeButtonHint));
+  EXPECT_FALSE(Flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
+  EXPECT_EQ(Form.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
+TEST_F(MainWindow, ControlsMatchTheStoredTable) {
+  const QColor WindowText = QApplication::palette().color(QPalette::WindowText);
+  for (const TControlRow& Row : Table) {
+    SCOPED_TRACE(Row.Name);
+    QWidget* Widget = Control(Row.Name);
+    ASSERT_NE(Widget, nullptr);
+    EXPECT_STREQ(Widget->metaObject()->className(), Row.ClassName);
+    EXPECT_EQ(Widget->parentWidget(), Form.GroupBox1);
+    EXPECT_EQ(Form.property(Row.Name).value<QObject*>(), Widget);
+    EXPECT_EQ(Widget->pos(), QPoint(Row.Left, Row.Top));
+    EXPECT_EQ(CaptionOf(Widget), Row.Caption);
+    EXPECT_EQ(Widget->font().pixelSize(), 13);
+    if (auto* Label = qobject_cast<TLabel*>(Widget)) {
+      // Sized to its text in the face actually used, never clipped.
+      const QFontMetrics Metrics(Label->font());
+      EXPECT_GE(Label->width(), Metrics.horizontalAdvance(Label->text()));
+      EXPECT_GE(Label->height(), Metrics.height());
+      EXPECT_EQ(Label->palette().color(QPalette::WindowText),
+                Row.Maroon ? QColor(128, 0, 0) : WindowText);
+      EXPECT_EQ(Label->focusPolicy(), Qt::NoFocus);
+    } else {
+      EXPECT_EQ(Widget->size(), QSize(Row.Width, Row.Height));
+    }
+  }
+  EXPECT_FALSE(Form.Button2->isDefault());
+  EXPECT_FALSE(Form.Button2->autoDefault());
+}
+
+TEST_F(MainWindow, CaptionsUseAMingFace) {
+  for (TLabel* Label : {Form.Label10, Form.Label1}) {
+    const QString Family = QFontInfo(Label->font()).family();
+    std::cout << Label->objectName().toStdString() << " is drawn in \"" << Family.toStdString()
+              << "\"\n";
+    EXPECT_TRUE(Family == "細明體" || Family == "AR PL UMing TW") << Family.toStdString();
+  }
+}
+
+TEST_F(MainWindow, FieldsStartEmptyButTheDateStamp) {
+  for (TEdit* Edit : {Form.Edit1, Form.Edit2, Form.Edit3, Form.Edit4})
+    EXPECT_EQ(Edit->Text(), "") << Edit->objectName().toStdString();
+  // Either side of midnight is right.
+  EXPECT_TRUE(Form.Edit5->Text() == StampBefore || Form.Edit5->Text() == StampAfter)
+      << Form.Edit5->Text();
+  EXPECT_EQ(Form.Edit5->Text().size(), 8u);
+}
+
+TEST_F(MainWindow, TabMovesThroughTheFieldsThenTheButton) {
+  Form.show();
+  QApplication::setActiveWindow(&Form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+  Form.Edit1->setFocus();
+  const std::vector<QWidget*> Chain = {Form.Edit2, Form.Edit3,   Form.Edit4,
+                                       Form.Edit5, Form.Button2, Form.Edit1};
+  for (QWidget* Expected : Chain) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), Expected) << Expected->objectName().toStdString();
+  }
+}
+
+TEST_F(MainWindow, PasswordShowsOneAsteriskPerTypedCharacter) {
+  QTest::keyClicks(Form.Edit3, "s3cr#T 9");
+  EXPECT_EQ(Form.Edit3->displayText(), "********");
+  EXPECT_EQ(Form.Edit3->Text(), "s3cr#T 9");
+  QTest::keyClicks(Form.Edit2, "backup");
+  EXPECT_EQ(Form.Edit2->displayText(), "backup");
+}
+
+TEST_F(MainWindow, ResizingMovesNothingButTheGroupBox) {
+  std::map<QWidget*, QRect> Before;
+  for (const TControlRow& Row : Table)
+    Before[Control(Row.Name)] = Control(Row.Name)->geometry();
+  Form.show();
+  for (const QSize Size : {QSize(800, 600), QSize(300, 200), QSize(557, 348)}) {
+    SCOPED_TRACE(Size.width());
+    Form.resize(Size);
+    QApplication::processEvents();
+    EXPECT_EQ(Form.GroupBox1->geometry(), QRect(QPoint(0, 0), Size));
+    for (const auto& [Widget, Geometry] : Before)
+      EXPECT_EQ(Widget->geometry(), Geometry) << Widget->objectName().toStdString();
+  }
+}
+
+}  // namespace
