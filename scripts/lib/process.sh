@@ -5,6 +5,9 @@
 #
 # Sourced, never run. Nothing here looks processes up by name.
 
+# The watchers below are new shells that source this file again.
+PROCESS_SH=$(realpath "${BASH_SOURCE[0]}")
+
 # True while process $1 exists and has not exited (a zombie counts as exited:
 # whoever reaps it may never come by).
 proc_alive() {
@@ -63,9 +66,24 @@ spawn_detached() {
   rm -f "$pid_file"
 }
 
+# Once process $1 is gone, runs the rest of the arguments, detached. Prints
+# the watcher's id (stop it to cancel).
+on_exit_of() {
+  local owner=$1
+  shift
+  spawn_detached bash -c '
+    source "$0"
+    owner=$1
+    shift
+    while proc_alive "$owner"; do sleep 0.5; done
+    "$@"
+  ' "$PROCESS_SH" "$owner" "$@"
+}
+
 # Once process $1 (the owner) is gone while process $2 still runs, runs the
 # rest of the arguments (normally a stop command for $2). Lets a server
-# outlive no caller that died without cleaning up. Prints the watcher's id.
+# outlive no caller that died without cleaning up; ends by itself when $2
+# does. Prints the watcher's id.
 watch_owner() {
   local owner=$1 target=$2
   shift 2
@@ -75,5 +93,5 @@ watch_owner() {
     shift 2
     while proc_alive "$owner" && proc_alive "$target"; do sleep 0.5; done
     proc_alive "$target" && "$@"
-  ' "${BASH_SOURCE[0]}" "$owner" "$target" "$@"
+  ' "$PROCESS_SH" "$owner" "$target" "$@"
 }

@@ -1,0 +1,76 @@
+# One backup through dbbackup's window, in steps shared by scripts/run and
+# the end-to-end tests: start the program against a drive C: folder and a
+# server port, fill in the form, find what it launched, tell when the dump
+# is complete.
+#
+# What dbbackup launches is found by its drive C: folder: every process it
+# starts inherits DBBACKUP_DRIVE_C, so a folder of one's own marks one's own
+# processes, whatever session or parent they ended up with.
+#
+# Sourced, never run; needs scripts/lib/process.sh and drive-window.sh.
+
+# Starts dbbackup ($1) with drive C: at $2, the dump's port $3 and a home
+# folder of its own under $4 (no ~/.my.cnf of the caller's redirects the
+# dump), output to $4/dbbackup.log. Sets DBBACKUP_PID and DBBACKUP_WINDOW
+# once the window is on the screen.
+start_dbbackup() {
+  local program=$1 drive=$2 port=$3 dir=$4
+  mkdir -p "$drive" "$dir/home" "$dir/runtime"
+  chmod 700 "$dir/runtime"
+  HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" DBBACKUP_DRIVE_C="$drive" \
+    MYSQL_TCP_PORT="$port" "$program" >"$dir/dbbackup.log" 2>&1 &
+  DBBACKUP_PID=$!
+  DBBACKUP_WINDOW=$(wait_for_titled_window "$DBBACKUP_PID" "$DBBACKUP_TITLE" 20) || {
+    echo "backup-run: dbbackup showed no window titled \"$DBBACKUP_TITLE\"" \
+      "(log: $dir/dbbackup.log)" >&2
+    return 1
+  }
+}
+
+# Types host $2, account $3, password $4, database $5 and, when given, the
+# date stamp $6 into window $1. The texts reach xdotool on its input.
+fill_backup_form() {
+  local window=$1
+  printf '%s' "$2" | set_field "$window" host
+  printf '%s' "$3" | set_field "$window" account
+  printf '%s' "$4" | set_field "$window" password
+  printf '%s' "$5" | set_field "$window" database
+  if [[ -n "${6:-}" ]]; then
+    printf '%s' "$6" | set_field "$window" stamp
+  fi
+}
+
+# Where c:\DATABASE STAMP.sql lands with drive C: at $1.
+dump_file_of() { echo "$1/$2$3.sql"; }
+
+# True once file $1 ends with the dump utility's closing line.
+dump_completed() {
+  [[ -s "$1" ]] && tail -n 1 "$1" | grep -q '^-- Dump completed'
+}
+
+# Process ids, one per line, of everything started with drive C: at $1.
+processes_of_drive() {
+  grep -lszxF -- "DBBACKUP_DRIVE_C=$1" /proc/[0-9]*/environ 2>/dev/null |
+    sed 's|^/proc/\([0-9]*\)/environ$|\1|' || true
+}
+
+process_name() { cat "/proc/$1/comm" 2>/dev/null || true; }
+
+# True while a command.com started with drive C: at $1 runs.
+interpreter_running() {
+  local pid
+  for pid in $(processes_of_drive "$1"); do
+    [[ "$(process_name "$pid")" == command.com ]] && proc_alive "$pid" && return 0
+  done
+  return 1
+}
+
+interpreter_finished() { ! interpreter_running "$1"; }
+
+# Waits up to $2 seconds for the dump into file $1 to be complete and the
+# command.com that ran it (drive C: at $3) to be gone.
+wait_for_dump() {
+  local file=$1 timeout=$2 drive=$3
+  dump_done() { dump_completed "$file" && interpreter_finished "$drive"; }
+  wait_until "$timeout" dump_done
+}

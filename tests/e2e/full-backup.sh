@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# A whole backup through the real window: the five fields typed, the button
+# pressed, the preview answered; the dump that command.com runs in its own
+# terminal restores to the same sample database, and dbbackup stays usable.
+source "$(dirname "$0")/lib/harness.sh"
+
+e2e_begin full-backup window
+e2e_start_server
+e2e_start_dbbackup
+
+stamp=20240131
+dump=$(dump_file_of "$E2E_DRIVE" "$SAMPLE_DATABASE" "$stamp")
+fill_backup_form "$DBBACKUP_WINDOW" "$SAMPLE_HOST" "$SAMPLE_ACCOUNT" "$SAMPLE_PASSWORD" \
+  "$SAMPLE_DATABASE" "$stamp"
+screenshot "$E2E_OUT/1-form.png"
+press_backup_button "$DBBACKUP_WINDOW"
+
+boxes=$(answer_message_boxes "$DBBACKUP_PID" "$DBBACKUP_WINDOW" "$E2E_OUT/2-box" ok) ||
+  e2e_fail "a message box would not close"
+[[ $boxes -eq 1 ]] || e2e_fail "expected one message box (the preview), saw $boxes"
+
+wait_for_dump "$dump" 60 "$E2E_DRIVE" ||
+  e2e_fail "no complete dump in $dump within 60 s (files: $(ls "$E2E_DRIVE"))"
+screenshot "$E2E_OUT/3-after-dump.png"
+e2e_log "dump complete: $(stat -c %s "$dump") bytes"
+
+e2e_expect_same_as_database "$dump" "$SAMPLE_DATABASE"
+e2e_expect_window_usable
+screenshot "$E2E_OUT/4-still-usable.png"
+e2e_log "PASS"

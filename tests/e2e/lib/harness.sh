@@ -1,0 +1,115 @@
+# What every end-to-end test does around its own steps: a run folder of its
+# own (drive C:, the database server, the X server), cleanup however the
+# test ends, skipping when dbbackup is not built yet, artifacts, failing
+# with a reason.
+#
+# Sourced by the tests. ctest passes E2E_BIN_DIR (the build's bin folder) and
+# E2E_ARTIFACTS (where screenshots and logs go); run by hand, they default to
+# build/bin and build/artifacts.
+
+set -euo pipefail
+
+E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+E2E_SCRIPTS=$E2E_ROOT/scripts
+source "$E2E_SCRIPTS/lib/process.sh"
+source "$E2E_SCRIPTS/lib/drive-window.sh"
+source "$E2E_SCRIPTS/lib/backup-run.sh"
+source "$E2E_SCRIPTS/lib/sample-account.sh"
+
+E2E_BIN_DIR=${E2E_BIN_DIR:-$E2E_ROOT/build/bin}
+E2E_SKIP=77
+
+e2e_log() { echo "[$E2E_NAME $(date +%T.%N | cut -c1-12)] $*"; }
+
+e2e_fail() {
+  echo "[$E2E_NAME] FAIL: $*" >&2
+  e2e_keep_evidence
+  exit 1
+}
+
+# Screenshot and logs of a failing test, for reading afterwards.
+e2e_keep_evidence() {
+  [[ -n "${DISPLAY:-}" ]] && screenshot "$E2E_OUT/failure.png" || true
+  cp "$E2E_RUN/dbbackup.log" "$E2E_OUT/" 2>/dev/null || true
+  cp "$E2E_RUN/db/error.log" "$E2E_OUT/server-error.log" 2>/dev/null || true
+  echo "[$E2E_NAME] evidence in $E2E_OUT" >&2
+}
+
+# Starts a test named $1. With "window" as $2 the test drives dbbackup's
+# window and is skipped while dbbackup is not built; nothing else skips it.
+e2e_begin() {
+  E2E_NAME=$1
+  local needs=${2:-}
+  E2E_OUT=${E2E_ARTIFACTS:-$E2E_ROOT/build/artifacts}/$E2E_NAME
+  E2E_DBBACKUP=$E2E_BIN_DIR/dbbackup
+  if [[ $needs == window && ! -x "$E2E_DBBACKUP" ]]; then
+    echo "[$E2E_NAME] SKIP: $E2E_DBBACKUP is not built yet"
+    exit $E2E_SKIP
+  fi
+  rm -rf "$E2E_OUT"
+  mkdir -p "$E2E_OUT"
+  E2E_RUN=$(mktemp -d "${TMPDIR:-/tmp}/dbbackup-e2e.XXXXXX")
+  E2E_DRIVE=$E2E_RUN/c
+  mkdir -p "$E2E_DRIVE"
+  # Runs however this shell ends; the guard covers a kill that skips traps.
+  E2E_GUARD=$(on_exit_of $$ "$E2E_ROOT/tests/e2e/lib/cleanup-run" "$E2E_RUN")
+  trap e2e_end EXIT
+  trap 'exit 130' INT TERM HUP
+}
+
+e2e_end() {
+  local status=$?
+  trap - EXIT
+  stop_pid "$E2E_GUARD" 2
+  "$E2E_ROOT/tests/e2e/lib/cleanup-run" "$E2E_RUN"
+  exit $status
+}
+
+# A database server of this test's own holding the sample database; sets
+# E2E_PORT.
+e2e_start_server() {
+  "$E2E_SCRIPTS/mariadb-sandbox" start "$E2E_RUN/db" || e2e_fail "the database server did not start"
+  "$E2E_SCRIPTS/mariadb-sandbox" load-sample "$E2E_RUN/db" || e2e_fail "loading the sample failed"
+  E2E_PORT=$(<"$E2E_RUN/db/port")
+}
+
+e2e_sql() { "$E2E_SCRIPTS/mariadb-sandbox" sql "$E2E_RUN/db" "$@"; }
+
+# An X server of this test's own (exports DISPLAY) and dbbackup on it; sets
+# DBBACKUP_PID and DBBACKUP_WINDOW.
+e2e_start_dbbackup() {
+  xvfb_start "$E2E_RUN/x" || e2e_fail "Xvfb did not start"
+  start_dbbackup "$E2E_DBBACKUP" "$E2E_DRIVE" "$E2E_PORT" "$E2E_RUN" ||
+    e2e_fail "dbbackup's window did not appear"
+  e2e_log "dbbackup runs as process $DBBACKUP_PID, window $DBBACKUP_WINDOW on $DISPLAY"
+}
+
+# The main window is still there and takes input: dbbackup runs, its
+# window is mapped, and a character typed into the host field shows (the
+# window's picture changes). The character is taken out again.
+e2e_expect_window_usable() {
+  local before=$E2E_RUN/usable-before.png after=$E2E_RUN/usable-after.png
+  proc_alive "$DBBACKUP_PID" || e2e_fail "dbbackup is no longer running"
+  window_viewable "$DBBACKUP_WINDOW" || e2e_fail "dbbackup's window is no longer mapped"
+  click_control "$DBBACKUP_WINDOW" "${DBBACKUP_FIELDS[host]}"
+  send_keys "$DBBACKUP_WINDOW" End
+  screenshot "$before" "$DBBACKUP_WINDOW"
+  send_keys "$DBBACKUP_WINDOW" 9
+  window_shows_change() {
+    screenshot "$after" "$DBBACKUP_WINDOW" && ! compare -metric AE "$before" "$after" null: 2>/dev/null
+  }
+  wait_until 3 window_shows_change || e2e_fail "dbbackup's window does not respond to typing"
+  send_keys "$DBBACKUP_WINDOW" BackSpace
+}
+
+# Restores $1 into a new database and compares every table with database
+# $2's; the comparison is kept as an artifact.
+e2e_expect_same_as_database() {
+  local file=$1 database=$2
+  if ! "$E2E_SCRIPTS/mariadb-sandbox" compare-dump "$E2E_RUN/db" "$database" "$file" \
+    >"$E2E_OUT/comparison.txt" 2>&1; then
+    cat "$E2E_OUT/comparison.txt" >&2
+    e2e_fail "the dump restores to something other than database $database"
+  fi
+  e2e_log "restored dump equals database $database: $(grep -c '^  same' "$E2E_OUT/comparison.txt") tables"
+}
