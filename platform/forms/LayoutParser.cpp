@@ -331,5 +331,6 @@ TLayoutParseResult ParseLayout(std::string_view Text) {
       return TLayoutError{Line, Failure.Message};
     }
   }
-  return Reader.Finish(Line);
+  // Empty text still has a first line to name.
+  return Reader.Finish(Line == 0 ? 1 : Line);
 }

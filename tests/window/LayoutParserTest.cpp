@@ -96,7 +96,8 @@ TEST(ParseLayout, RefusesTextBreakingARuleWithItsLine) {
     std::string Error;
   };
   const std::vector<TCase> Cases = {
-      {"empty text", "\n  \n", "line 2: the layout holds no object"},
+      {"blank text", "\n  \n", "line 2: the layout holds no object"},
+      {"no text at all", "", "line 1: the layout holds no object"},
       {"property before any object", "Left = 1\n",
        "line 1: the layout starts with 'object <Name>: <Class>'"},
       {"end without object", "end\n", "line 1: 'end' without an open object"},
