@@ -34,7 +34,10 @@ TShellExecuteHook& Hook() {
   return Current;
 }
 
-HINSTANCE Result(std::intptr_t Code) { return reinterpret_cast<HINSTANCE>(Code); }
+// Win32 hands back its result codes as an HINSTANCE.
+HINSTANCE Result(std::intptr_t Code) {
+  return reinterpret_cast<HINSTANCE>(Code);  // NOLINT(performance-no-int-to-ptr)
+}
 
 bool IsSet(const char* Name) {
   const char* Value = std::getenv(Name);
@@ -109,6 +112,7 @@ std::vector<std::string> ChildEnvironment(const char* Parameters, bool HoldOnErr
 
 std::vector<char*> Pointers(std::vector<std::string>& Texts) {
   std::vector<char*> Result;
+  Result.reserve(Texts.size() + 1);
   for (std::string& Text : Texts)
     Result.push_back(Text.data());
   Result.push_back(nullptr);

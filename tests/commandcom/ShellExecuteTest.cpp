@@ -107,7 +107,7 @@ TEST_F(ShellExecuteTest, ReturnsWin32CodesOnFailure) {
   };
   for (const TFailureCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
-    auto Expand = [&](std::string Text) {
+    auto Expand = [&](const std::string& Text) {
       return Text.starts_with("@") ? Scratch.Path() + Text.substr(1) : Text;
     };
     const std::intptr_t Result =
@@ -125,7 +125,7 @@ TEST_F(ShellExecuteTest, CallsTheHookInsteadWhileOneIsSet) {
       SetShellExecuteHook([&](HWND, const char* Operation, const char* File, const char* Parameters,
                               const char* Directory, int Show) {
         Seen = {Operation, File, Parameters, Directory, std::to_string(Show)};
-        return reinterpret_cast<HINSTANCE>(std::intptr_t{33});
+        return reinterpret_cast<HINSTANCE>(std::intptr_t{33});  // NOLINT(performance-no-int-to-ptr)
       });
   EXPECT_FALSE(Previous);
   EXPECT_EQ(Code(ShellExecuteA(nullptr, "open", "nosuch.com", "/c x", "d", SW_SHOWNORMAL)), 33);

@@ -87,6 +87,7 @@ namespace {
 
 std::vector<char*> Pointers(std::vector<std::string>& Texts) {
   std::vector<char*> Result;
+  Result.reserve(Texts.size() + 1);
   for (std::string& Text : Texts)
     Result.push_back(Text.data());
   Result.push_back(nullptr);
