@@ -1,6 +1,6 @@
 // dbbackup: backs up one MySQL/MariaDB database through a window of five
 // fields and a button.
-#include <iostream>
+#include <cstdio>
 
 #include "Application.h"
 #include "LayoutError.h"
@@ -13,7 +13,7 @@ int main(int argc, char* argv[]) {
     Application.CreateForm<TForm1>();
   } catch (const ELayoutError& Error) {
     // A broken stored layout is a fault of the build; say where and stop.
-    std::cerr << Error.what() << '\n';
+    std::fprintf(stderr, "%s\n", Error.what());
     return 1;
   }
   return Application.Run();

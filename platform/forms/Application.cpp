@@ -1,8 +1,8 @@
 #include "Application.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QIcon>
+#include <QPixmap>
 #include <QString>
 
 namespace {
@@ -11,6 +11,7 @@ TApplication* Current = nullptr;
 
 char FallbackProgramName[] = "dbbackup";
 
+// The program's icon, a PNG image embedded under this name.
 constexpr char MainIconResource[] = ":/MAINICON";
 
 }  // namespace
@@ -41,8 +42,11 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
-  if (QFile::exists(MainIconResource))
-    QApplication::setWindowIcon(QIcon(MainIconResource));
+  // Naming the format spares Qt a look into the MIME database, which costs
+  // start-up time and memory for a name without an extension.
+  const QPixmap Icon(MainIconResource, "PNG");
+  if (!Icon.isNull())
+    QApplication::setWindowIcon(QIcon(Icon));
 }
 
 int TApplication::Run() {

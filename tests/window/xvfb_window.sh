@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Usage: xvfb_window.sh <dbbackup> <screenshot.png>
 # Starts the real program on a private Xvfb server, checks that its main
-# window is mapped with the stored title and client size, and saves a
+# window is mapped with the stored title, client size and icon, and saves a
 # screenshot of that window. The program and the server are stopped
 # however this ends.
 set -euo pipefail
@@ -70,6 +70,10 @@ width=$(awk '/^ *Width:/ { print $2 }' <<<"$info")
 height=$(awk '/^ *Height:/ { print $2 }' <<<"$info")
 [[ "${width}x${height}" == "$client_size" ]] ||
   fail "the window's client area is ${width}x${height}, not $client_size"
+
+# The program's embedded icon reaches the window manager as a 48x48 image.
+icon=$(xprop -id "$id" -notype _NET_WM_ICON 2>/dev/null | head -c 200)
+[[ $icon == *"Icon (48 x 48)"* ]] || fail "the window carries no 48x48 icon: ${icon:-nothing}"
 
 # The window is mapped before Qt has painted it: wait for a picture with
 # more than a handful of colours (text and frames), then keep that one.
