@@ -41,7 +41,8 @@ xvfb_start() {
     echo "drive-window: Xvfb did not start (log: $dir/xvfb.log)" >&2
     return 1
   fi
-  export DISPLAY=":$(<"$dir/xvfb.display")"
+  DISPLAY=":$(cat "$dir/xvfb.display")"
+  export DISPLAY
   # Reading the display number back is the server's way of saying it is ready.
   wait_until 5 xdpyinfo >/dev/null 2>&1 || {
     echo "drive-window: Xvfb on $DISPLAY does not answer" >&2
@@ -54,8 +55,8 @@ xvfb_start() {
 
 xvfb_stop() {
   local dir=$1
-  [[ -f "$dir/xvfb.watch.pid" ]] && stop_pid "$(<"$dir/xvfb.watch.pid")" 2
-  [[ -f "$dir/xvfb.pid" ]] && stop_pid "$(<"$dir/xvfb.pid")" 5
+  stop_pid "$(cat "$dir/xvfb.watch.pid" 2>/dev/null)" 2
+  stop_pid "$(cat "$dir/xvfb.pid" 2>/dev/null)" 5
   rm -f "$dir/xvfb.pid" "$dir/xvfb.watch.pid"
 }
 

@@ -13,7 +13,9 @@ PROCESS_SH=$(realpath "${BASH_SOURCE[0]}")
 proc_alive() {
   local stat
   [[ -n "$1" ]] || return 1
-  { stat=$(<"/proc/$1/stat"); } 2>/dev/null || return 1
+  # read, not $(<file): under set -e a failed $(<file) ends the shell even
+  # inside ||, and the file vanishes when the process is reaped.
+  { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
   stat=${stat##*) }
   [[ ${stat%% *} != [ZX] ]]
 }
