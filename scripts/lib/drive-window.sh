@@ -43,7 +43,7 @@ xvfb_start() {
   fi
   DISPLAY=":$(cat "$dir/xvfb.display")"
   export DISPLAY
-  # Reading the display number back is the server's way of saying it is ready.
+  # The number is written once the server listens; a client confirms it.
   wait_until 5 xdpyinfo >/dev/null 2>&1 || {
     echo "drive-window: Xvfb on $DISPLAY does not answer" >&2
     return 1
