@@ -30,7 +30,7 @@ std::string DeriveApplicationTitle(const std::string& ProgramFile) {
 
 TApplication::TApplication(int ArgCount, char* Args[])
     : QtArgs{ArgCount > 0 && Args[0] ? Args[0] : FallbackProgramName, nullptr},
-      Qt(QtArgCount, QtArgs),
+      QtApplication(QtArgCount, QtArgs),
       ApplicationTitle(
           DeriveApplicationTitle(QCoreApplication::applicationFilePath().toStdString())) {
   Current = this;

@@ -51,9 +51,9 @@ class TApplication {
  private:
   int QtArgCount = 1;
   char* QtArgs[2];
-  QApplication Qt;
+  QApplication QtApplication;
   std::string ApplicationTitle;
-  std::vector<std::unique_ptr<TForm>> Forms;  // destroyed before Qt
+  std::vector<std::unique_ptr<TForm>> Forms;  // destroyed before QtApplication
 };
 
 // The application object of the running program; null before it is

@@ -46,7 +46,7 @@ TControl& As(QWidget& Control) {
   return static_cast<TControl&>(Control);
 }
 
-// Position, size, colour, font, alignment, visibility: every control has them.
+// Place, size, alignment, visibility and font inheritance: every control has them.
 std::vector<TPropertyRule> ControlProperties() {
   return {
       {"Left", [](QWidget& C, const TLayoutProperty& P,
