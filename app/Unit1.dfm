@@ -145,6 +145,7 @@ object Form1: TForm1
       Height = 25
       Caption = '執行遠端備份'
       TabOrder = 5
+      OnClick = Button2Click
     end
   end
 end

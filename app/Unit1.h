@@ -50,4 +50,5 @@ class TForm1 : public TForm {
 
   // Event handlers, bound by name from the layout.
   Q_INVOKABLE void FormCreate(TObject* Sender);
+  Q_INVOKABLE void Button2Click(TObject* Sender);
 };
