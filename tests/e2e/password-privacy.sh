@@ -29,7 +29,7 @@ sample_processes() {
   while [[ ! -e $stop_sampling ]]; do
     for pid in $(processes_of_drive "$E2E_DRIVE"); do
       name=$(process_name "$pid")
-      mapfile -d '' arguments <"/proc/$pid/cmdline" 2>/dev/null || continue
+      { mapfile -d '' arguments <"/proc/$pid/cmdline"; } 2>/dev/null || continue
       [[ ${#arguments[@]} -gt 0 ]] || continue
       case $name in
         mysqldump | mariadb-dump)
@@ -45,7 +45,7 @@ sample_processes() {
           ;;
       esac
       local environment=()
-      mapfile -d '' environment <"/proc/$pid/environ" 2>/dev/null || true
+      { mapfile -d '' environment <"/proc/$pid/environ"; } 2>/dev/null || true
       [[ "${environment[*]}" == *"$SAMPLE_PASSWORD"* ]] && echo "$pid $name environment"
     done
     if ((rounds++ % 10 == 0)); then

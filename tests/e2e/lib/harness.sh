@@ -58,8 +58,10 @@ e2e_begin() {
 }
 
 e2e_end() {
-  local status=$?
+  local status=$? job
   trap - EXIT
+  # Background loops of the test itself would keep its output open.
+  for job in $(jobs -p); do stop_pid "$job" 2; done
   stop_pid "$E2E_GUARD" 2
   "$E2E_ROOT/tests/e2e/lib/cleanup-run" "$E2E_RUN"
   exit $status
