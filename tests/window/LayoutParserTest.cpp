@@ -15,7 +15,7 @@ using namespace std::string_literals;
 
 // The tree written out one line per object or property, to compare whole.
 void Describe(const TLayoutObject& Object, int Depth, std::ostringstream& Out) {
-  const std::string Indent(2 * Depth, ' ');
+  const std::string Indent(2 * static_cast<std::size_t>(Depth), ' ');
   Out << Indent << Object.Line << " " << Object.Name << ":" << Object.ClassName << "\n";
   for (const TLayoutProperty& Property : Object.Properties) {
     Out << Indent << "  " << Property.Line << " " << Property.Name << " ";

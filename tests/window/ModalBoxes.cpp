@@ -1,8 +1,8 @@
 #include "ModalBoxes.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QApplication>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
