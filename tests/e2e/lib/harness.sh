@@ -60,6 +60,8 @@ e2e_begin() {
 e2e_end() {
   local status=$? job
   trap - EXIT
+  # A second Ctrl-C must not cut the cleanup short.
+  trap '' INT TERM HUP
   # Background loops of the test itself would keep its output open.
   for job in $(jobs -p); do stop_pid "$job" 2; done
   stop_pid "$E2E_GUARD" 2
