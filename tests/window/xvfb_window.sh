@@ -72,7 +72,10 @@ height=$(awk '/^ *Height:/ { print $2 }' <<<"$info")
   fail "the window's client area is ${width}x${height}, not $client_size"
 
 # The program's embedded icon reaches the window manager as a 48x48 image.
-icon=$(xprop -id "$id" -notype _NET_WM_ICON 2>/dev/null | head -c 200)
+# The whole property is read and then cut here: a pipe closed early would
+# end xprop with SIGPIPE and this script with it.
+icon=$(xprop -id "$id" -notype _NET_WM_ICON 2>/dev/null) || icon=
+icon=${icon:0:200}
 [[ $icon == *"Icon (48 x 48)"* ]] || fail "the window carries no 48x48 icon: ${icon:-nothing}"
 
 # The window is mapped before Qt has painted it: wait for a picture with
