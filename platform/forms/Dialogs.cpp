@@ -1,12 +1,32 @@
 #include "Dialogs.h"
 
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QString>
+#include <algorithm>
 
 #include "Application.h"
 
 namespace {
+
+// Qt wraps a message box's text once it is wider than about 500 pixels,
+// which would break a command line in the middle of a path. Making the
+// label as wide as its longest line keeps every line whole, up to the
+// screen's width; only longer lines wrap.
+void KeepLinesWhole(QMessageBox& Box) {
+  auto* Label = Box.findChild<QLabel*>("qt_msgbox_label");
+  const QScreen* Screen = QGuiApplication::primaryScreen();
+  if (!Label || !Screen)
+    return;  // Qt's inner layout changed or no screen: its own wrapping stands
+  int Widest = 0;
+  for (const QString& Line : Box.text().split('\n'))
+    Widest = std::max(Widest, Label->fontMetrics().horizontalAdvance(Line));
+  // A few pixels spare, so rounding in the layout cannot wrap the line.
+  Label->setMinimumWidth(std::min(Widest + 4, Screen->availableGeometry().width() * 8 / 10));
+}
 
 // Without a parent, Qt centres a dialog on the screen and makes it modal
 // to the whole application.
@@ -14,6 +34,7 @@ void Prepare(QMessageBox& Box, const std::string& Text) {
   Box.setWindowTitle(QString::fromStdString(ApplicationTitle()));
   Box.setText(QString::fromStdString(Text));
   Box.setTextFormat(Qt::PlainText);
+  KeepLinesWhole(Box);
 }
 
 }  // namespace

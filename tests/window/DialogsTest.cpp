@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <QLabel>
+#include <QMessageBox>
+
 #include "Application.h"
 #include "Dialogs.h"
 #include "ModalBoxes.h"
@@ -39,6 +42,20 @@ TEST(ShowMessage, ShowsTheTextWithOneOkButtonThatEveryWayCloses) {
     EXPECT_EQ(Seen.Buttons, std::vector<QString>{"OK"});
     ExpectCentred(Seen);
   }
+}
+
+// A command line in the box stays on one line, as long as it fits the screen.
+TEST(ShowMessage, KeepsALongCommandLineWhole) {
+  const QString Command =
+      R"(c:\mysql\bin\mysqldump -u backup -p********* -h 127.0.0.1 shop > c:\shop20261222.SQL)";
+  int Lines = 0;
+  TModalBoxAnswerer Answerer({[&Lines](QMessageBox& Box) {
+    const QLabel* Label = Box.findChild<QLabel*>("qt_msgbox_label");
+    Lines = Label ? Label->height() / Label->fontMetrics().lineSpacing() : 0;
+    Box.close();
+  }});
+  ShowMessage(Command.toStdString());
+  EXPECT_EQ(Lines, 1);
 }
 
 TEST(AskYesNo, IsTrueOnlyForYes) {
