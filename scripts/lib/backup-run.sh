@@ -9,6 +9,13 @@
 #
 # Sourced, never run; needs scripts/lib/process.sh and drive-window.sh.
 
+# Extra NAME=VALUE entries for dbbackup's environment, which what it
+# launches inherits (a PATH of the caller's choosing, say); none by default.
+DBBACKUP_ENVIRONMENT=()
+# The folder dbbackup starts in, and so the terminals it launches; the
+# caller's own when empty.
+DBBACKUP_FOLDER=
+
 # Starts dbbackup ($1) with drive C: at $2, the dump's port $3 and a home
 # folder of its own under $4 (no ~/.my.cnf of the caller's redirects the
 # dump), output to $4/dbbackup.log. Sets DBBACKUP_PID and DBBACKUP_WINDOW
@@ -17,8 +24,13 @@ start_dbbackup() {
   local program=$1 drive=$2 port=$3 dir=$4
   mkdir -p "$drive" "$dir/home" "$dir/runtime"
   chmod 700 "$dir/runtime"
-  HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" DBBACKUP_DRIVE_C="$drive" \
-    MYSQL_TCP_PORT="$port" "$program" >"$dir/dbbackup.log" 2>&1 &
+  [[ $program == /* ]] || program=$PWD/$program
+  # The subshell becomes dbbackup through exec, so $! is dbbackup's id.
+  (
+    cd "${DBBACKUP_FOLDER:-.}" &&
+      HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" DBBACKUP_DRIVE_C="$drive" \
+        MYSQL_TCP_PORT="$port" exec env "${DBBACKUP_ENVIRONMENT[@]}" "$program"
+  ) >"$dir/dbbackup.log" 2>&1 &
   DBBACKUP_PID=$!
   DBBACKUP_WINDOW=$(wait_for_titled_window "$DBBACKUP_PID" "$DBBACKUP_TITLE" 20) || {
     echo "backup-run: dbbackup showed no window titled \"$DBBACKUP_TITLE\"" \
@@ -66,6 +78,39 @@ interpreter_running() {
 }
 
 interpreter_finished() { ! interpreter_running "$1"; }
+
+# True while a dump utility started with drive C: at $1 runs.
+dump_utility_running() {
+  local pid
+  for pid in $(processes_of_drive "$1"); do
+    case $(process_name "$pid") in mysqldump | mariadb-dump) proc_alive "$pid" && return 0 ;; esac
+  done
+  return 1
+}
+
+dump_utility_finished() { ! dump_utility_running "$1"; }
+
+# Makes the terminals that a dbbackup started afterwards launches log what
+# they show: each writes Xterm.log.HOST.DATE.PID into folder $1, which
+# becomes dbbackup's folder. Works through X resources, so the terminal's
+# command line stays as dbbackup makes it.
+log_terminals() {
+  mkdir -p "$1"
+  # uxterm, which x-terminal-emulator may be, names its class UXTerm.
+  printf '%s*logging: true\n' XTerm UXTerm >"$1/terminal.resources"
+  DBBACKUP_ENVIRONMENT+=("XENVIRONMENT=$1/terminal.resources")
+  DBBACKUP_FOLDER=$1
+}
+
+# What terminal window $1 has shown so far, with log_terminals folder $2:
+# its log without carriage returns. Fails while there is no log.
+terminal_text() {
+  local pid log
+  pid=$(xdotool getwindowpid "$1" 2>/dev/null) || return 1
+  log=$(compgen -G "$2/Xterm.log.*.$pid" | head -n 1) || return 1
+  [[ -n $log ]] || return 1
+  tr -d '\r' <"$log"
+}
 
 # Waits up to $2 seconds for the dump into file $1 to be complete and the
 # command.com that ran it (drive C: at $3) to be gone.
