@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# A backup larger than the room left on drive C:. Drive C: is a 2 MB
+# tmpfs holding an earlier, unrelated file; the dump of a database of about
+# 8 MB fills it. The dump utility's write error and command.com's note stay
+# in the terminal until Enter, the earlier file is untouched, and dbbackup
+# stays usable. Mounting needs root: without it, or where the sandbox
+# forbids it, the test reports itself skipped.
+source "$(dirname "$0")/lib/harness.sh"
+
+if [[ $(id -u) -ne 0 ]]; then
+  echo "[faults-drive-full] SKIP: mounting a small drive C: needs root"
+  exit $E2E_SKIP
+fi
+e2e_begin faults-drive-full window
+# cleanup-run unmounts it however the test ends.
+if ! mount_error=$(mount -t tmpfs -o size=2m,mode=0700 dbbackup-drive-c "$E2E_DRIVE" 2>&1); then
+  echo "[$E2E_NAME] SKIP: cannot mount a tmpfs as drive C: ($mount_error)"
+  exit $E2E_SKIP
+fi
+e2e_start_server
+large_database=big
+"$E2E_SCRIPTS/mariadb-sandbox" load-large "$E2E_RUN/db" "$large_database" 8 ||
+  e2e_fail "creating the large database failed"
+
+earlier=$E2E_DRIVE/notes.txt
+head -c 65536 /dev/urandom | base64 >"$earlier"
+earlier_sum=$(md5sum <"$earlier")
+
+terminals=$E2E_RUN/terminals
+log_terminals "$terminals"
+e2e_start_dbbackup
+
+stamp=20240801
+dump=$(dump_file_of "$E2E_DRIVE" "$large_database" "$stamp")
+fill_backup_form "$DBBACKUP_WINDOW" "$SAMPLE_HOST" "$SAMPLE_ACCOUNT" "$SAMPLE_PASSWORD" \
+  "$large_database" "$stamp"
+press_backup_button "$DBBACKUP_WINDOW"
+boxes=$(answer_message_boxes "$DBBACKUP_PID" "$DBBACKUP_WINDOW" "$E2E_OUT/box" ok) ||
+  e2e_fail "a message box would not close"
+[[ $boxes -eq 1 ]] || e2e_fail "expected one message box (the preview), saw $boxes"
+
+terminal=
+terminal_shown() { terminal=$(windows_named "$large_database$stamp\\.sql" | head -n 1) && [[ -n $terminal ]]; }
+wait_until 20 terminal_shown || e2e_fail "no terminal window titled ...$large_database$stamp.sql"
+text=
+note_shown() { text=$(terminal_text "$terminal" "$terminals") && [[ $text == *"Press Enter"* ]]; }
+wait_until 30 note_shown || e2e_fail "the terminal shows no note of the failure: $text"
+wait_until 10 dump_utility_finished "$E2E_DRIVE" || e2e_fail "the dump utility still runs"
+screenshot "$E2E_OUT/terminal.png" "$terminal"
+expected='mysqldump: Got errno 28 on write
+命令失敗 (結束代碼 5)。按 Enter 關閉此視窗。
+The command failed (exit code 5). Press Enter to close this window.'
+[[ $text == "$expected" ]] || e2e_fail "the terminal shows"$'\n'"$text"$'\n'"instead of"$'\n'"$expected"
+e2e_log "the terminal shows: ${text%%$'\n'*}"
+window_viewable "$terminal" || e2e_fail "the terminal closed before the error was read"
+interpreter_running "$E2E_DRIVE" || e2e_fail "command.com ended although it holds"
+! dump_completed "$dump" || e2e_fail "a dump completed on a full drive"
+e2e_log "drive C: after the dump: $(df --output=used,avail -k "$E2E_DRIVE" | tail -n 1) (KB used, free);" \
+  "the dump has $(stat -c %s "$dump") bytes"
+[[ "$(md5sum <"$earlier")" == "$earlier_sum" ]] || e2e_fail "the earlier file changed"
+[[ -L $E2E_DRIVE/mysql/bin/mysqldump ]] || e2e_fail "drive C: has no link to the dump utility"
+e2e_expect_window_usable
+
+send_keys "$terminal" Return
+wait_until 10 window_gone "$terminal" || e2e_fail "the terminal did not close on Enter"
+wait_until 10 interpreter_finished "$E2E_DRIVE" || e2e_fail "command.com did not end on Enter"
+e2e_expect_window_usable
+e2e_log "PASS"
