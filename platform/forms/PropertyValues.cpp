@@ -1,9 +1,11 @@
 #include "PropertyValues.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -177,12 +179,14 @@ void TPropertyValues::FontStyle(const TLayoutProperty& Property, QFont& Font) co
 }
 
 QString LayoutFontFamily(const std::string& Family) {
-  // Qt consults substitutes only when the face itself is missing.
-  static const bool Registered = [] {
-    for (const char* Face : MingFaces)
-      QFont::insertSubstitution(QString::fromUtf8(Face), QString::fromUtf8(MingSubstitute));
-    return true;
-  }();
-  (void)Registered;
-  return QString::fromStdString(Family);
+  const QString Face = QString::fromStdString(Family);
+  const bool IsMing = std::any_of(MingFaces.begin(), MingFaces.end(), [&](const char* Each) {
+    return Face == QString::fromUtf8(Each);
+  });
+  // Asking for a missing face sends Qt through fontconfig's fallback sort
+  // (FcFontSort) for every script of the text before it tries substitutes;
+  // asking for the look-alike itself picks the very same face at once.
+  if (IsMing && !QFontDatabase::families().contains(Face, Qt::CaseInsensitive))
+    return QString::fromUtf8(MingSubstitute);
+  return Face;
 }

@@ -50,5 +50,6 @@ class TPropertyValues {
 };
 
 // The family to ask for when a layout names Family: the layout's own face
-// where it exists, or a look-alike registered as its substitute.
+// where it exists, or, for a Traditional Chinese Ming face, the free
+// look-alike (AR PL UMing TW).
 QString LayoutFontFamily(const std::string& Family);
