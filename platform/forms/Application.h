@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "FontWarmUp.h"
 #include "Form.h"
 
 // The title a program file gets: its name without folder and without
@@ -35,6 +36,7 @@ class TApplication {
   // Throws ELayoutError when the layout cannot be built.
   template <class T>
   T* CreateForm() {
+    FontWarmUp.Wait();  // Qt's font database must not race it for fontconfig
     auto Form = std::make_unique<T>();
     T* Created = Form.get();
     Forms.push_back(std::move(Form));
@@ -49,6 +51,8 @@ class TApplication {
   TForm* MainForm() const { return Forms.empty() ? nullptr : Forms.front().get(); }
 
  private:
+  // Started first, so that it overlaps the display connection.
+  TFontWarmUp FontWarmUp;
   int QtArgCount = 1;
   char* QtArgs[2];
   QApplication QtApplication;
