@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <QString>
 
@@ -42,11 +44,15 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
-  // Naming the format spares Qt a look into the MIME database, which costs
-  // start-up time and memory for a name without an extension.
-  const QPixmap Icon(MainIconResource, "PNG");
+  // Naming the format spares Qt a look into the MIME database, and with
+  // format detection off Qt goes straight to its built-in PNG reader: left
+  // on, it loads every image format plugin (and libjpeg) to ask each one
+  // whether it reads PNG.
+  QImageReader Reader(MainIconResource, "png");
+  Reader.setAutoDetectImageFormat(false);
+  const QImage Icon = Reader.read();
   if (!Icon.isNull())
-    QApplication::setWindowIcon(QIcon(Icon));
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(Icon)));
 }
 
 int TApplication::Run() {
