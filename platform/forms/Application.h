@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "FontWarmUp.h"
 #include "Form.h"
 
 // The title a program file gets: its name without folder and without
@@ -36,7 +35,6 @@ class TApplication {
   // Throws ELayoutError when the layout cannot be built.
   template <class T>
   T* CreateForm() {
-    FontWarmUp.Wait();  // Qt's font database must not race it for fontconfig
     auto Form = std::make_unique<T>();
     T* Created = Form.get();
     Forms.push_back(std::move(Form));
@@ -51,8 +49,6 @@ class TApplication {
   TForm* MainForm() const { return Forms.empty() ? nullptr : Forms.front().get(); }
 
  private:
-  // Started first, so that it overlaps the display connection.
-  TFontWarmUp FontWarmUp;
   int QtArgCount = 1;
   char* QtArgs[2];
   QApplication QtApplication;
