@@ -14,7 +14,7 @@ fi
 e2e_begin faults-drive-full window
 # cleanup-run unmounts it however the test ends.
 if ! mount_error=$(mount -t tmpfs -o size=2m,mode=0700 dbbackup-drive-c "$E2E_DRIVE" 2>&1); then
-  echo "[$E2E_NAME] SKIP: cannot mount a tmpfs as drive C: ($mount_error)"
+  echo "[$E2E_NAME] SKIP: cannot mount a tmpfs as drive C: ($(echo $mount_error))"
   exit $E2E_SKIP
 fi
 e2e_start_server
