@@ -51,15 +51,7 @@ terminal_shown() { terminal=$(windows_named "$title_pattern" | head -n 1) && [[ 
 wait_until 20 terminal_shown || e2e_fail "no terminal window titled ...$SAMPLE_DATABASE$stamp.sql"
 e2e_log "terminal window $terminal: $(window_title "$terminal")"
 
-dump_utility_running() {
-  local pid
-  for pid in $(processes_of_drive "$E2E_DRIVE"); do
-    case $(process_name "$pid") in mysqldump | mariadb-dump) return 0 ;; esac
-  done
-  return 1
-}
-dump_utility_done() { ! dump_utility_running; }
-wait_until 30 dump_utility_done || e2e_fail "the dump utility is still running after 30 s"
+wait_until 30 dump_utility_finished "$E2E_DRIVE" || e2e_fail "the dump utility is still running after 30 s"
 ! dump_completed "$dump" || e2e_fail "a dump with the wrong password completed"
 
 # The failed command waits to be closed; give it the time a reader would
