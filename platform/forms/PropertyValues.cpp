@@ -179,7 +179,7 @@ void TPropertyValues::FontStyle(const TLayoutProperty& Property, QFont& Font) co
 }
 
 QString LayoutFontFamily(const std::string& Family) {
-  const QString Face = QString::fromStdString(Family);
+  QString Face = QString::fromStdString(Family);
   const bool IsMing = std::any_of(MingFaces.begin(), MingFaces.end(), [&](const char* Each) {
     return Face == QString::fromUtf8(Each);
   });
