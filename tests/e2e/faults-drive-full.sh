@@ -39,12 +39,8 @@ boxes=$(answer_message_boxes "$DBBACKUP_PID" "$DBBACKUP_WINDOW" "$E2E_OUT/box" o
   e2e_fail "a message box would not close"
 [[ $boxes -eq 1 ]] || e2e_fail "expected one message box (the preview), saw $boxes"
 
-terminal=
-terminal_shown() { terminal=$(windows_named "$large_database$stamp\\.sql" | head -n 1) && [[ -n $terminal ]]; }
-wait_until 20 terminal_shown || e2e_fail "no terminal window titled ...$large_database$stamp.sql"
-text=
-note_shown() { text=$(terminal_text "$terminal" "$terminals") && [[ $text == *"Press Enter"* ]]; }
-wait_until 30 note_shown || e2e_fail "the terminal shows no note of the failure: $text"
+e2e_wait_for_terminal "$large_database$stamp"
+e2e_wait_for_failure_note "$terminals"
 wait_until 10 dump_utility_finished "$E2E_DRIVE" || e2e_fail "the dump utility still runs"
 screenshot "$E2E_OUT/terminal.png" "$terminal"
 expected='mysqldump: Got errno 28 on write
@@ -61,8 +57,6 @@ e2e_log "drive C: after the dump: $(df --output=used,avail -k "$E2E_DRIVE" | tai
 [[ -L $E2E_DRIVE/mysql/bin/mysqldump ]] || e2e_fail "drive C: has no link to the dump utility"
 e2e_expect_window_usable
 
-send_keys "$terminal" Return
-wait_until 10 window_gone "$terminal" || e2e_fail "the terminal did not close on Enter"
-wait_until 10 interpreter_finished "$E2E_DRIVE" || e2e_fail "command.com did not end on Enter"
+e2e_close_failed_terminal
 e2e_expect_window_usable
 e2e_log "PASS"

@@ -85,12 +85,8 @@ for row in "${rows[@]}"; do
     e2e_fail "$name: a message box would not close"
   [[ $boxes -eq 2 ]] || e2e_fail "$name: expected the preview and the question, saw $boxes boxes"
 
-  terminal=
-  terminal_shown() { terminal=$(windows_named "$database$stamp\\.sql" | head -n 1) && [[ -n $terminal ]]; }
-  wait_until 20 terminal_shown || e2e_fail "$name: no terminal window titled ...$database$stamp.sql"
-  text=
-  note_shown() { text=$(terminal_text "$terminal" "$terminals") && [[ $text == *"Press Enter"* ]]; }
-  wait_until 30 note_shown || e2e_fail "$name: the terminal shows no note of the failure: $text"
+  e2e_wait_for_terminal "$database$stamp"
+  e2e_wait_for_failure_note "$terminals"
   wait_until 10 dump_utility_finished "$E2E_DRIVE" || e2e_fail "$name: the dump utility still runs"
   screenshot "$shots-terminal.png" "$terminal"
   expected="$error"$'\n'"$(hold_note 2)"
@@ -104,9 +100,7 @@ for row in "${rows[@]}"; do
   e2e_log "$name: the terminal shows: ${text%%$'\n'*}"
   e2e_expect_window_usable
 
-  send_keys "$terminal" Return
-  wait_until 10 window_gone "$terminal" || e2e_fail "$name: the terminal did not close on Enter"
-  wait_until 10 interpreter_finished "$E2E_DRIVE" || e2e_fail "$name: command.com did not end"
+  e2e_close_failed_terminal
   e2e_expect_window_usable
 done
 e2e_log "PASS"

@@ -28,12 +28,8 @@ boxes=$(answer_message_boxes "$DBBACKUP_PID" "$DBBACKUP_WINDOW" "$E2E_OUT/box" o
   e2e_fail "a message box would not close"
 [[ $boxes -eq 1 ]] || e2e_fail "expected one message box (the preview), saw $boxes"
 
-terminal=
-terminal_shown() { terminal=$(windows_named "$SAMPLE_DATABASE$stamp\\.sql" | head -n 1) && [[ -n $terminal ]]; }
-wait_until 20 terminal_shown || e2e_fail "no terminal window titled ...$SAMPLE_DATABASE$stamp.sql"
-text=
-note_shown() { text=$(terminal_text "$terminal" "$terminals") && [[ $text == *"Press Enter"* ]]; }
-wait_until 20 note_shown || e2e_fail "the terminal shows no note of the failure: $text"
+e2e_wait_for_terminal "$SAMPLE_DATABASE$stamp"
+e2e_wait_for_failure_note "$terminals" 20
 screenshot "$E2E_OUT/terminal.png" "$terminal"
 expected='Bad command or file name: c:\mysql\bin\mysqldump
 命令失敗 (結束代碼 1)。按 Enter 關閉此視窗。
@@ -46,8 +42,6 @@ interpreter_running "$E2E_DRIVE" || e2e_fail "command.com ended although it hold
 [[ ! -e $E2E_DRIVE/mysql ]] || e2e_fail "drive C: got a mysql folder with nothing to link"
 e2e_expect_window_usable
 
-send_keys "$terminal" Return
-wait_until 10 window_gone "$terminal" || e2e_fail "the terminal did not close on Enter"
-wait_until 10 interpreter_finished "$E2E_DRIVE" || e2e_fail "command.com did not end on Enter"
+e2e_close_failed_terminal
 e2e_expect_window_usable
 e2e_log "PASS"

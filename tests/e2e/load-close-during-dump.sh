@@ -38,9 +38,7 @@ e2e_log "dbbackup ended; running then: $running"
 ! dump_completed "$dump" || e2e_fail "the dump was complete before dbbackup ended"
 window_gone "$DBBACKUP_WINDOW" || e2e_fail "dbbackup's window is still mapped"
 
-terminal=
-terminal_shown() { terminal=$(windows_named "$large_database$stamp\\.sql" | head -n 1) && [[ -n $terminal ]]; }
-wait_until 20 terminal_shown || e2e_fail "no terminal window titled ...$large_database$stamp.sql"
+e2e_wait_for_terminal "$large_database$stamp"
 screenshot "$E2E_OUT/1-dump-running.png"
 started=$(now_usec)
 wait_for_dump "$dump" 60 "$E2E_DRIVE" ||

@@ -45,10 +45,7 @@ boxes=$(answer_message_boxes "$DBBACKUP_PID" "$DBBACKUP_WINDOW" "$E2E_OUT/2-yes-
 [[ $boxes -eq 2 ]] || e2e_fail "expected the preview and the question, saw $boxes message boxes"
 
 # The terminal is titled with the redirection's target.
-title_pattern="$SAMPLE_DATABASE$stamp\\.sql"
-terminal=
-terminal_shown() { terminal=$(windows_named "$title_pattern" | head -n 1) && [[ -n $terminal ]]; }
-wait_until 20 terminal_shown || e2e_fail "no terminal window titled ...$SAMPLE_DATABASE$stamp.sql"
+e2e_wait_for_terminal "$SAMPLE_DATABASE$stamp"
 e2e_log "terminal window $terminal: $(window_title "$terminal")"
 
 wait_until 30 dump_utility_finished "$E2E_DRIVE" || e2e_fail "the dump utility is still running after 30 s"
@@ -63,8 +60,6 @@ screenshot "$E2E_OUT/3-error-terminal.png" "$terminal"
 screenshot "$E2E_OUT/4-screen.png"
 e2e_expect_window_usable
 
-send_keys "$terminal" Return
-wait_until 10 window_gone "$terminal" || e2e_fail "the terminal did not close on Enter"
-wait_until 10 interpreter_finished "$E2E_DRIVE" || e2e_fail "command.com did not end on Enter"
+e2e_close_failed_terminal
 e2e_expect_window_usable
 e2e_log "PASS"

@@ -117,3 +117,34 @@ e2e_expect_same_as_database() {
   fi
   e2e_log "restored dump equals database $database: $(grep -c '^  same' "$E2E_OUT/comparison.txt") tables"
 }
+
+# Waits for the terminal that a backup into dump file $1 (database and
+# stamp, no extension) opened, titled with that file; sets $terminal.
+e2e_wait_for_terminal() {
+  e2e_terminal_title="$1\\.sql"
+  terminal=
+  e2e_terminal_shown() {
+    terminal=$(windows_named "$e2e_terminal_title" | head -n 1) && [[ -n $terminal ]]
+  }
+  wait_until 20 e2e_terminal_shown || e2e_fail "no terminal window titled ...$1.sql"
+}
+
+# Waits up to $2 seconds (default 30) for command.com's note of a failure
+# in $terminal, whose text log_terminals keeps under $1; sets $text to all
+# the terminal has shown.
+e2e_wait_for_failure_note() {
+  e2e_terminal_logs=$1
+  text=
+  e2e_note_shown() {
+    text=$(terminal_text "$terminal" "$e2e_terminal_logs") && [[ $text == *"Press Enter"* ]]
+  }
+  wait_until "${2:-30}" e2e_note_shown || e2e_fail "the terminal shows no note of the failure: $text"
+}
+
+# Enter, as a reader would press it, closes the failed command's terminal
+# and ends command.com.
+e2e_close_failed_terminal() {
+  send_keys "$terminal" Return
+  wait_until 10 window_gone "$terminal" || e2e_fail "the terminal did not close on Enter"
+  wait_until 10 interpreter_finished "$E2E_DRIVE" || e2e_fail "command.com did not end on Enter"
+}
