@@ -186,7 +186,7 @@ QString LayoutFontFamily(const std::string& Family) {
   // Asking for a missing face sends Qt through fontconfig's fallback sort
   // (FcFontSort) for every script of the text before it tries substitutes;
   // asking for the look-alike itself picks the very same face at once.
-  if (IsMing && !QFontDatabase::families().contains(Face, Qt::CaseInsensitive))
+  if (IsMing && !QFontDatabase::hasFamily(Face))
     return QString::fromUtf8(MingSubstitute);
   return Face;
 }
