@@ -19,8 +19,7 @@ if ! mount_error=$(mount -t tmpfs -o size=2m,mode=0700 dbbackup-drive-c "$E2E_DR
 fi
 e2e_start_server
 large_database=big
-"$E2E_SCRIPTS/mariadb-sandbox" load-large "$E2E_RUN/db" "$large_database" 8 ||
-  e2e_fail "creating the large database failed"
+e2e_load_large "$large_database" 8
 
 earlier=$E2E_DRIVE/notes.txt
 head -c 65536 /dev/urandom | base64 >"$earlier"
@@ -31,9 +30,7 @@ log_terminals "$terminals"
 e2e_start_dbbackup
 
 stamp=20240801
-dump=$(dump_file_of "$E2E_DRIVE" "$large_database" "$stamp")
-fill_backup_form "$DBBACKUP_WINDOW" "$SAMPLE_HOST" "$SAMPLE_ACCOUNT" "$SAMPLE_PASSWORD" \
-  "$large_database" "$stamp"
+e2e_fill_sample_form "$large_database" "$stamp"
 press_backup_button "$DBBACKUP_WINDOW"
 boxes=$(answer_message_boxes "$DBBACKUP_PID" "$DBBACKUP_WINDOW" "$E2E_OUT/box" ok) ||
   e2e_fail "a message box would not close"

@@ -20,9 +20,7 @@ log_terminals "$terminals"
 e2e_start_dbbackup
 
 stamp=20240501
-dump=$(dump_file_of "$E2E_DRIVE" "$SAMPLE_DATABASE" "$stamp")
-fill_backup_form "$DBBACKUP_WINDOW" "$SAMPLE_HOST" "$SAMPLE_ACCOUNT" "$SAMPLE_PASSWORD" \
-  "$SAMPLE_DATABASE" "$stamp"
+e2e_fill_sample_form "$SAMPLE_DATABASE" "$stamp"
 press_backup_button "$DBBACKUP_WINDOW"
 boxes=$(answer_message_boxes "$DBBACKUP_PID" "$DBBACKUP_WINDOW" "$E2E_OUT/box" ok) ||
   e2e_fail "a message box would not close"

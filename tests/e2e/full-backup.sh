@@ -9,9 +9,7 @@ e2e_start_server
 e2e_start_dbbackup
 
 stamp=20240131
-dump=$(dump_file_of "$E2E_DRIVE" "$SAMPLE_DATABASE" "$stamp")
-fill_backup_form "$DBBACKUP_WINDOW" "$SAMPLE_HOST" "$SAMPLE_ACCOUNT" "$SAMPLE_PASSWORD" \
-  "$SAMPLE_DATABASE" "$stamp"
+e2e_fill_sample_form "$SAMPLE_DATABASE" "$stamp"
 screenshot "$E2E_OUT/1-form.png"
 press_backup_button "$DBBACKUP_WINDOW"
 

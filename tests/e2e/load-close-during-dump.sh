@@ -8,14 +8,11 @@ source "$(dirname "$0")/lib/harness.sh"
 e2e_begin load-close-during-dump window
 e2e_start_server
 large_database=big
-"$E2E_SCRIPTS/mariadb-sandbox" load-large "$E2E_RUN/db" "$large_database" 100 ||
-  e2e_fail "creating the large database failed"
+e2e_load_large "$large_database" 100
 e2e_start_dbbackup
 
 stamp=20240601
-dump=$(dump_file_of "$E2E_DRIVE" "$large_database" "$stamp")
-fill_backup_form "$DBBACKUP_WINDOW" "$SAMPLE_HOST" "$SAMPLE_ACCOUNT" "$SAMPLE_PASSWORD" \
-  "$large_database" "$stamp"
+e2e_fill_sample_form "$large_database" "$stamp"
 press_backup_button "$DBBACKUP_WINDOW"
 # The preview's Return starts the launch; the box is not waited for, so
 # nothing in between gives the dump a head start.

@@ -9,8 +9,7 @@ source "$(dirname "$0")/lib/harness.sh"
 e2e_begin load-ten-at-once window
 e2e_start_server
 database=medium
-"$E2E_SCRIPTS/mariadb-sandbox" load-large "$E2E_RUN/db" "$database" 20 ||
-  e2e_fail "creating the database failed"
+e2e_load_large "$database" 20
 e2e_start_dbbackup
 
 # The dump utility locks the tables it reads, which waits for this write

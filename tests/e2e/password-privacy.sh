@@ -9,14 +9,11 @@ source "$(dirname "$0")/lib/harness.sh"
 e2e_begin password-privacy window
 e2e_start_server
 large_database=big
-"$E2E_SCRIPTS/mariadb-sandbox" load-large "$E2E_RUN/db" "$large_database" 96 ||
-  e2e_fail "creating the large database failed"
+e2e_load_large "$large_database" 96
 e2e_start_dbbackup
 
 stamp=20240315
-dump=$(dump_file_of "$E2E_DRIVE" "$large_database" "$stamp")
-fill_backup_form "$DBBACKUP_WINDOW" "$SAMPLE_HOST" "$SAMPLE_ACCOUNT" "$SAMPLE_PASSWORD" \
-  "$large_database" "$stamp"
+e2e_fill_sample_form "$large_database" "$stamp"
 
 # One line per process and look: "PID NAME where" with where one of
 # "clean", "command-line", "environment"; the dump utility's line carries

@@ -148,3 +148,17 @@ e2e_close_failed_terminal() {
   wait_until 10 window_gone "$terminal" || e2e_fail "the terminal did not close on Enter"
   wait_until 10 interpreter_finished "$E2E_DRIVE" || e2e_fail "command.com did not end on Enter"
 }
+
+# Creates database $1 of about $2 MB on the test's server, readable by the
+# sample account.
+e2e_load_large() {
+  "$E2E_SCRIPTS/mariadb-sandbox" load-large "$E2E_RUN/db" "$1" "$2" ||
+    e2e_fail "creating database $1 ($2 MB) failed"
+}
+
+# Fills the window with the sample server and account, database $1 and
+# stamp $2; sets $dump to the file that backup writes.
+e2e_fill_sample_form() {
+  dump=$(dump_file_of "$E2E_DRIVE" "$1" "$2")
+  fill_backup_form "$DBBACKUP_WINDOW" "$SAMPLE_HOST" "$SAMPLE_ACCOUNT" "$SAMPLE_PASSWORD" "$1" "$2"
+}
