@@ -1,11 +1,14 @@
 #include "DrivePrepare.h"
 
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "DrivePath.h"
 #include "DriveRoot.h"
@@ -57,27 +60,70 @@ bool MakeRoot(const std::string& Root, std::string* Error) {
   return true;
 }
 
+// An absolute path without ".", ".." or empty components: what a link made
+// from an absolute PATH folder names.
+bool IsPlainAbsolute(std::string_view Path) {
+  if (Path == "/")
+    return true;
+  if (!Path.starts_with('/'))
+    return false;
+  for (std::size_t Start = 1;;) {
+    const std::size_t End = Path.find('/', Start);
+    const std::string_view Component = Path.substr(Start, End - Start);
+    if (Component.empty() || Component == "." || Component == "..")
+      return false;
+    if (End == std::string_view::npos)
+      return true;
+    Start = End + 1;
+  }
+}
+
+// PATH's folders fit to link to. An empty, "." or relative entry names the
+// current folder or one below it, which is wherever the command was started:
+// a program planted there must never become the dump tool and get the
+// password. Absolute entries with dot steps are left out too, so no link made
+// here is later taken for one through a relative path.
+std::vector<std::string> AbsolutePathFolders() {
+  std::vector<std::string> Folders;
+  for (std::string Folder : PathFolders()) {
+    while (Folder.size() > 1 && Folder.back() == '/')
+      Folder.pop_back();
+    if (IsPlainAbsolute(Folder))
+      Folders.push_back(std::move(Folder));
+  }
+  return Folders;
+}
+
 std::optional<std::string> FindDumpUtility() {
-  const std::vector<std::string> Folders = PathFolders();
+  const std::vector<std::string> Folders = AbsolutePathFolders();
   for (const char* Name : DumpUtilityNames) {
-    std::optional<std::string> Found = FindInFolders(Name, Folders, false);
-    if (!Found)
-      continue;
-    // The link is read from its own folder, so a PATH entry like "." must
-    // become absolute.
-    if (Found->front() != '/') {
-      char Here[4096];
-      if (!getcwd(Here, sizeof Here))
-        continue;
-      Found = std::string(Here) + "/" + *Found;
-    }
-    return Found;
+    if (std::optional<std::string> Found = FindInFolders(Name, Folders, false))
+      return Found;
   }
   return std::nullopt;
 }
 
+// True for a link at Tool whose target is relative or goes through ".",
+// ".." or an empty step, as links once made from relative PATH entries did.
+bool IsLinkThroughRelativePath(const std::string& Tool) {
+  struct stat Status {};
+  if (lstat(Tool.c_str(), &Status) != 0 || !S_ISLNK(Status.st_mode))
+    return false;
+  char Target[PATH_MAX];
+  const ssize_t Length = readlink(Tool.c_str(), Target, sizeof Target);
+  // A target that cannot be read whole cannot be trusted either.
+  if (Length <= 0 || static_cast<std::size_t>(Length) >= sizeof Target)
+    return true;
+  return !IsPlainAbsolute(std::string_view(Target, static_cast<std::size_t>(Length)));
+}
+
 // Links Tool (drive C:'s mysql/bin/mysqldump) to the dump utility on PATH.
-bool LinkDumpTool(const std::string& Root, const std::string& Tool, std::string* Error) {
+// A distrusted link goes even when there is nothing to link instead, since
+// it may lead to a planted program; a dangling one is only replaced.
+bool LinkDumpTool(const std::string& Root, const std::string& Tool, bool Distrusted,
+                  std::string* Error) {
+  if (Distrusted && unlink(Tool.c_str()) != 0 && errno != ENOENT)
+    return Fail(Error, "Cannot remove the link " + Tool + ": " + std::strerror(errno) + ".");
   const std::optional<std::string> Utility = FindDumpUtility();
   if (!Utility)
     return true;  // nothing to link; the command itself reports the missing program
@@ -104,7 +150,8 @@ bool PrepareDriveC(std::string* Error) {
   const std::optional<std::string> Tool = MapDrivePathInto(DumpToolDrivePath, *Root, Error);
   if (!Tool)
     return false;
-  if (FindProgramFile(*Tool, true))
+  const bool Distrusted = IsLinkThroughRelativePath(*Tool);
+  if (!Distrusted && FindProgramFile(*Tool, true))
     return true;
-  return LinkDumpTool(*Root, *Tool, Error);
+  return LinkDumpTool(*Root, *Tool, Distrusted, Error);
 }

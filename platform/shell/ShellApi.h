@@ -12,6 +12,13 @@
 // since it holds a password; DBBACKUP_HOLD_ON_ERROR=1 is added when a
 // terminal is used. Only the "open" operation (or none) is known.
 //
+// As on Win32, a failing ShellExecuteA also sets this thread's last error
+// (GetLastError) to the reason, which can be finer than the result code:
+// parameters over the system's limit for one environment string (or for
+// all arguments and environment together) give SE_ERR_OOM, as before, since
+// no result code means "too long", and the last error
+// ERROR_FILENAME_EXCED_RANGE, which Win32 gives for a command line too long.
+//
 // Under _WIN32 the system's own declarations are used instead.
 #pragma once
 
@@ -39,6 +46,13 @@ constexpr int SE_ERR_OOM = 8;
 constexpr int ERROR_BAD_FORMAT = 11;
 constexpr int SE_ERR_NOASSOC = 31;
 
+// The reasons GetLastError() gives after a failed ShellExecuteA: the result
+// code itself for 2, 3, 5, 8 and 11 (Win32 numbers them alike), these for
+// the others.
+constexpr unsigned long ERROR_NOT_ENOUGH_MEMORY = 8;  // for SE_ERR_OUT_OF_RESOURCES
+constexpr unsigned long ERROR_FILENAME_EXCED_RANGE = 206;
+constexpr unsigned long ERROR_NO_ASSOCIATION = 1155;  // for SE_ERR_NOASSOC
+
 // A value greater than 32 when the program was started, else one of the
 // codes above (cast to HINSTANCE, as Win32 does).
 HINSTANCE ShellExecuteA(HWND hwnd, const char* lpOperation, const char* lpFile,
@@ -50,8 +64,13 @@ HINSTANCE ShellExecuteA(HWND hwnd, const char* lpOperation, const char* lpFile,
 using TShellExecuteHook =
     std::function<HINSTANCE(HWND, const char*, const char*, const char*, const char*, int)>;
 TShellExecuteHook SetShellExecuteHook(TShellExecuteHook Hook);
+
+// This thread's last error, as Win32 keeps it; a hook may set it too.
+unsigned long GetLastError();
+void SetLastError(unsigned long Error);
 #endif
 
 // One sentence on why a launch failed, for a result at or below 32
-// (reinterpret_cast<std::intptr_t>(Result)).
-std::string DescribeShellExecuteError(std::intptr_t Code);
+// (reinterpret_cast<std::intptr_t>(Result)) and the last error read right
+// after it, when it tells more than the code.
+std::string DescribeShellExecuteError(std::intptr_t Code, unsigned long LastError = 0);

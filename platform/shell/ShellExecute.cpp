@@ -29,6 +29,9 @@ constexpr const char* HoldOnErrorVariable = "DBBACKUP_HOLD_ON_ERROR";
 // Win32 promises only "greater than 32" for a started program.
 constexpr std::intptr_t StartedResult = 42;
 
+// What GetLastError() gives: one per thread, as on Win32.
+thread_local unsigned long LastError = 0;
+
 TShellExecuteHook& Hook() {
   static TShellExecuteHook Current;
   return Current;
@@ -37,6 +40,24 @@ TShellExecuteHook& Hook() {
 // Win32 hands back its result codes as an HINSTANCE.
 HINSTANCE Result(std::intptr_t Code) {
   return reinterpret_cast<HINSTANCE>(Code);  // NOLINT(performance-no-int-to-ptr)
+}
+
+// A launch's result code and, when it failed, the last error to set.
+struct TOutcome {
+  std::intptr_t Code;
+  unsigned long LastError;
+};
+
+// A launch refused with Code, and the last error Win32 sets with it.
+TOutcome Refused(std::intptr_t Code) {
+  switch (Code) {
+    case SE_ERR_OUT_OF_RESOURCES:
+      return {Code, ERROR_NOT_ENOUGH_MEMORY};
+    case SE_ERR_NOASSOC:
+      return {Code, ERROR_NO_ASSOCIATION};
+    default:
+      return {Code, static_cast<unsigned long>(Code)};
+  }
 }
 
 bool IsSet(const char* Name) {
@@ -140,7 +161,6 @@ std::intptr_t FailureCode(const TFailure& Failure) {
     case EISDIR:
       return SE_ERR_ACCESSDENIED;
     case ENOMEM:
-    case E2BIG:
       return SE_ERR_OOM;
     case ENOEXEC:
     case ELIBBAD:
@@ -149,6 +169,15 @@ std::intptr_t FailureCode(const TFailure& Failure) {
     default:
       return SE_ERR_OUT_OF_RESOURCES;
   }
+}
+
+// E2BIG: the parameters' environment string, or all arguments and the
+// environment together, are over the kernel's limits. Only exec can tell,
+// since the limits depend on the kernel and on the stack size allowed.
+TOutcome FailureOutcome(const TFailure& Failure) {
+  if (Failure.Errno == E2BIG)
+    return {SE_ERR_OOM, ERROR_FILENAME_EXCED_RANGE};
+  return Refused(FailureCode(Failure));
 }
 
 // Keeps a descriptor off 0, 1 and 2, which the grandchild sets itself,
@@ -196,13 +225,13 @@ int AboveStandard(int Descriptor) {
 // Double fork: the middle child starts a new session, forks the program and
 // exits at once, so the program is reparented and this process reaps only
 // the middle child. Waits until the program's exec succeeded or failed.
-std::intptr_t StartDetached(std::vector<std::string>& Arguments,
-                            std::vector<std::string>& Environment, const char* Directory) {
+TOutcome StartDetached(std::vector<std::string>& Arguments, std::vector<std::string>& Environment,
+                       const char* Directory) {
   std::vector<char*> Argv = Pointers(Arguments);
   std::vector<char*> Envp = Pointers(Environment);
   int Report[2];
   if (pipe2(Report, O_CLOEXEC) != 0)
-    return SE_ERR_OUT_OF_RESOURCES;
+    return Refused(SE_ERR_OUT_OF_RESOURCES);
   Report[0] = AboveStandard(Report[0]);
   Report[1] = AboveStandard(Report[1]);
   const int NullFd = AboveStandard(open("/dev/null", O_RDONLY | O_CLOEXEC));
@@ -210,7 +239,7 @@ std::intptr_t StartDetached(std::vector<std::string>& Arguments,
     for (int Descriptor : {Report[0], Report[1], NullFd})
       if (Descriptor >= 0)
         close(Descriptor);
-    return SE_ERR_OUT_OF_RESOURCES;
+    return Refused(SE_ERR_OUT_OF_RESOURCES);
   }
 
   const pid_t Middle = fork();
@@ -228,7 +257,7 @@ std::intptr_t StartDetached(std::vector<std::string>& Arguments,
   close(NullFd);
   if (Middle < 0) {
     close(Report[0]);
-    return SE_ERR_OUT_OF_RESOURCES;
+    return Refused(SE_ERR_OUT_OF_RESOURCES);
   }
   // ECHILD (SIGCHLD ignored by the application) means it is already reaped.
   while (waitpid(Middle, nullptr, 0) < 0 && errno == EINTR) {
@@ -239,17 +268,17 @@ std::intptr_t StartDetached(std::vector<std::string>& Arguments,
   }
   close(Report[0]);
   if (Got == static_cast<ssize_t>(sizeof Failure))
-    return FailureCode(Failure);
-  return StartedResult;
+    return FailureOutcome(Failure);
+  return {StartedResult, 0};
 }
 
-HINSTANCE RealShellExecute(const char* Operation, const char* File, const char* Parameters,
-                           const char* Directory, int ShowCommand) {
+TOutcome RealShellExecute(const char* Operation, const char* File, const char* Parameters,
+                          const char* Directory, int ShowCommand) {
   if (Operation && *Operation && strcasecmp(Operation, "open") != 0)
-    return Result(SE_ERR_NOASSOC);
+    return Refused(SE_ERR_NOASSOC);
   const std::optional<std::string> Program = FindLaunchFile(File ? File : "");
   if (!Program)
-    return Result(ERROR_FILE_NOT_FOUND);
+    return Refused(ERROR_FILE_NOT_FOUND);
   const bool Display = IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
   // Without a terminal the program still runs, only without a window.
   const std::optional<std::string> Terminal =
@@ -262,7 +291,7 @@ HINSTANCE RealShellExecute(const char* Operation, const char* File, const char* 
     Arguments = {*Program};
   std::vector<std::string> Environment = ChildEnvironment(Parameters, Terminal.has_value());
   const char* Folder = Directory && *Directory ? Directory : nullptr;
-  return Result(StartDetached(Arguments, Environment, Folder));
+  return StartDetached(Arguments, Environment, Folder);
 }
 
 }  // namespace
@@ -271,7 +300,11 @@ HINSTANCE ShellExecuteA(HWND hwnd, const char* lpOperation, const char* lpFile,
                         const char* lpParameters, const char* lpDirectory, int nShowCmd) {
   if (Hook())
     return Hook()(hwnd, lpOperation, lpFile, lpParameters, lpDirectory, nShowCmd);
-  return RealShellExecute(lpOperation, lpFile, lpParameters, lpDirectory, nShowCmd);
+  const TOutcome Outcome =
+      RealShellExecute(lpOperation, lpFile, lpParameters, lpDirectory, nShowCmd);
+  if (Outcome.Code <= 32)
+    LastError = Outcome.LastError;
+  return Result(Outcome.Code);
 }
 
 TShellExecuteHook SetShellExecuteHook(TShellExecuteHook NewHook) {
@@ -279,3 +312,7 @@ TShellExecuteHook SetShellExecuteHook(TShellExecuteHook NewHook) {
   Hook() = std::move(NewHook);
   return Previous;
 }
+
+unsigned long GetLastError() { return LastError; }
+
+void SetLastError(unsigned long Error) { LastError = Error; }

@@ -2,7 +2,9 @@
 
 #include "ShellApi.h"
 
-std::string DescribeShellExecuteError(std::intptr_t Code) {
+std::string DescribeShellExecuteError(std::intptr_t Code, unsigned long LastError) {
+  if (Code <= 32 && LastError == ERROR_FILENAME_EXCED_RANGE)
+    return "The command line is longer than the system allows.";
   switch (Code) {
     case 0:
       return "The system is out of memory or resources.";

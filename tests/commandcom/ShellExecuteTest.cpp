@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LaunchTitle.h"
@@ -87,36 +88,103 @@ struct TFailureCase {
   const char* Name;
   const char* Operation;
   const char* File;  // "@" stands for the scratch folder
+  std::string Parameters;
   const char* Directory;
   std::intptr_t Expected;
+  unsigned long LastError;
   const char* Description;
 };
 
 TEST_F(ShellExecuteTest, ReturnsWin32CodesOnFailure) {
   WriteFile(Scratch.Path() + "/garbage", "neither a script nor a program\n", 0755);
+  const std::string Status = "/c status 0";
+  // Far over the kernel's limit for one environment string (128 KiB).
+  const std::string OverLong = Status + " " + std::string(200'000 - Status.size() - 1, 'x');
   const std::vector<TFailureCase> Cases = {
-      {"a missing program", "open", "nosuch.com", "", 2, "The program file was not found."},
-      {"no program named", "open", "", "", 2, "The program file was not found."},
-      {"a folder is not a program", "open", "@", "", 2, "The program file was not found."},
-      {"a missing folder to start in", nullptr, "command.com", "@/missing", 3,
+      {"a missing program", "open", "nosuch.com", Status, "", 2, 2,
+       "The program file was not found."},
+      {"no program named", "open", "", Status, "", 2, 2, "The program file was not found."},
+      {"a folder is not a program", "open", "@", Status, "", 2, 2,
+       "The program file was not found."},
+      {"a missing folder to start in", nullptr, "command.com", Status, "@/missing", 3, 3,
        "The folder to start the program in was not found."},
-      {"a file that is no program", "open", "@/garbage", "", 11,
+      {"a file that is no program", "open", "@/garbage", Status, "", 11, 11,
        "The program file is not a valid executable."},
-      {"an operation other than open", "print", "command.com", "", 31,
+      {"an operation other than open", "print", "command.com", Status, "", 31, 1155,
        "No program is associated with this operation."},
+      {"parameters of 200,000 characters", "open", "command.com", OverLong, "", 8, 206,
+       "The command line is longer than the system allows."},
   };
+  ASSERT_EQ(OverLong.size(), 200'000u);
   for (const TFailureCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     auto Expand = [&](const std::string& Text) {
       return Text.starts_with("@") ? Scratch.Path() + Text.substr(1) : Text;
     };
+    SetLastError(0);
     const std::intptr_t Result =
-        Code(ShellExecuteA(nullptr, Case.Operation, Expand(Case.File).c_str(), "/c status 0",
-                           Expand(Case.Directory).c_str(), SW_HIDE));
+        Code(ShellExecuteA(nullptr, Case.Operation, Expand(Case.File).c_str(),
+                           Case.Parameters.c_str(), Expand(Case.Directory).c_str(), SW_HIDE));
+    const unsigned long LastError = GetLastError();
     EXPECT_EQ(Result, Case.Expected);
-    EXPECT_EQ(DescribeShellExecuteError(Result), Case.Description);
+    EXPECT_EQ(LastError, Case.LastError);
+    EXPECT_EQ(DescribeShellExecuteError(Result, LastError), Case.Description);
   }
   waitpid(-1, nullptr, WNOHANG);
+}
+
+struct TLengthCase {
+  const char* Name;
+  std::size_t Over;  // characters beyond the longest value the kernel takes
+  bool Starts;
+  unsigned long LastError;
+};
+
+// The refusal comes from the kernel's own limit, not from a guess: the
+// longest parameters it takes still start command.com, which runs the whole
+// command line; one character more is refused.
+TEST_F(ShellExecuteTest, TakesParametersUpToTheSystemsLimit) {
+  WriteScript(Bin + "/note", R"(printf '%s\n' "${#2}" > "$1")");
+  const std::string Variable = "DBBACKUP_COMMAND_LINE=";
+  // Linux takes an argument or environment string of up to 32 pages,
+  // its closing NUL included.
+  const std::size_t Longest =
+      32 * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) - Variable.size() - 1;
+  const std::vector<TLengthCase> Cases = {
+      {"the longest the system takes", 0, true, 0},
+      {"one character more", 1, false, 206},
+  };
+  for (const TLengthCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const std::string Noted = Scratch.Path() + "/noted-" + std::to_string(Case.Over);
+    const std::string Start = "/c note " + Noted + " ";
+    const std::size_t Padding = Longest + Case.Over - Start.size();
+    const std::string Parameters = Start + std::string(Padding, 'x');
+    SetLastError(0);
+    const std::intptr_t Result = Code(
+        ShellExecuteA(nullptr, "open", "command.com", Parameters.c_str(), Here.c_str(), SW_HIDE));
+    EXPECT_EQ(GetLastError(), Case.LastError);
+    if (Case.Starts) {
+      EXPECT_GT(Result, 32);
+      EXPECT_TRUE(WaitUntil([&] { return ReadFile(Noted) == std::to_string(Padding) + "\n"; },
+                            std::chrono::seconds(10)));
+    } else {
+      EXPECT_EQ(Result, SE_ERR_OOM);
+    }
+  }
+}
+
+// As on Win32, a failure on one thread leaves another thread's last error.
+TEST_F(ShellExecuteTest, KeepsTheLastErrorOfEachThread) {
+  SetLastError(ERROR_FILENAME_EXCED_RANGE);
+  unsigned long OtherThreads = 0;
+  std::thread Other([&] {
+    ShellExecuteA(nullptr, "open", "nosuch.com", "", "", SW_HIDE);
+    OtherThreads = GetLastError();
+  });
+  Other.join();
+  EXPECT_EQ(OtherThreads, 2ul);
+  EXPECT_EQ(GetLastError(), 206ul);
 }
 
 TEST_F(ShellExecuteTest, CallsTheHookInsteadWhileOneIsSet) {
@@ -125,11 +193,13 @@ TEST_F(ShellExecuteTest, CallsTheHookInsteadWhileOneIsSet) {
       SetShellExecuteHook([&](HWND, const char* Operation, const char* File, const char* Parameters,
                               const char* Directory, int Show) {
         Seen = {Operation, File, Parameters, Directory, std::to_string(Show)};
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
         return reinterpret_cast<HINSTANCE>(std::intptr_t{33});  // NOLINT(performance-no-int-to-ptr)
       });
   EXPECT_FALSE(Previous);
   EXPECT_EQ(Code(ShellExecuteA(nullptr, "open", "nosuch.com", "/c x", "d", SW_SHOWNORMAL)), 33);
   EXPECT_EQ(Seen, (std::vector<std::string>{"open", "nosuch.com", "/c x", "d", "1"}));
+  EXPECT_EQ(GetLastError(), 206ul);  // as the hook left it
   EXPECT_TRUE(SetShellExecuteHook({}));
   EXPECT_EQ(Code(ShellExecuteA(nullptr, "open", "nosuch.com", "/c x", "", SW_HIDE)), 2);
 }
