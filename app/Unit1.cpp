@@ -14,12 +14,14 @@
 
 namespace {
 
-// True when the file the dump would go to is already there. A path that
-// cannot be mapped names no existing file; the interpreter reports it.
+// True when something is already at the place the dump would go to. A
+// symbolic link counts by itself, even one pointing nowhere: the user put
+// it there, and the new dump would take its place. A path that cannot be
+// mapped names no existing file; the interpreter reports it.
 bool DumpFileExists(const std::string& DumpFile) {
   const std::optional<std::string> Path = MapDrivePath(DumpFile, nullptr);
   std::error_code Ignored;  // unreadable counts as absent, as for the interpreter
-  return Path && std::filesystem::exists(*Path, Ignored);
+  return Path && std::filesystem::exists(std::filesystem::symlink_status(*Path, Ignored));
 }
 
 }  // namespace
@@ -40,19 +42,21 @@ void TForm1::Button2Click(TObject*) {
   Request.Database = Edit4->Text();
   Request.DateStamp = Edit5->Text();
 
-  if (const std::optional<TBackupField> Refused = CheckBackupRequest(Request)) {
-    ShowMessage("「" + BackupFieldCaption(*Refused) +
-                "」含有不允許的字元（空白、引號或 < > | & ^ % 等），請修正後再試一次。");
+  if (const std::optional<TBackupRefusal> Refused = CheckBackupRequest(Request)) {
+    ShowMessage(BackupRefusalMessage(*Refused));
     return;
   }
 
   ShowMessage(BuildPreviewText(Request));
 
-  // The redirection replaces a file of the same name, which may be a good
-  // backup from earlier today or one still being written.
+  // A file of the same name may be a good backup from earlier today. The
+  // interpreter replaces it only once the new dump has completed and keeps
+  // it when the dump fails; the question says so.
   const std::string DumpFile = BuildDumpFileName(Request, LaunchExtension);
   if (DumpFileExists(DumpFile) &&
-      !AskYesNo("備份檔 " + DumpFile + " 已經存在。\n要以新的備份取代它嗎？"))
+      !AskYesNo("備份檔 " + DumpFile +
+                " 已經存在。\n新的備份完成後才會取代它；備份失敗時會保留原有的檔案。\n"
+                "要以新的備份取代它嗎？"))
     return;
 
   const std::string Parameters = BuildLaunchParameters(Request);
@@ -60,5 +64,5 @@ void TForm1::Button2Click(TObject*) {
       ShellExecuteA(nullptr, "open", "command.com", Parameters.c_str(), "", SW_SHOWNORMAL));
   if (Result <= 32)
     ShowMessage("無法啟動命令直譯器 command.com，備份沒有執行。\n原因：" +
-                DescribeShellExecuteError(Result));
+                DescribeShellExecuteError(Result, GetLastError()));
 }

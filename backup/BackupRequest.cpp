@@ -42,7 +42,7 @@ std::string MakeDateStamp(const TDateTime& Moment) {
   return FormatDateTime(DateStampPattern, Moment);
 }
 
-std::optional<TBackupField> CheckBackupRequest(const TBackupRequest& Request) {
+std::optional<TBackupRefusal> CheckBackupRequest(const TBackupRequest& Request) {
   struct Examined {
     TBackupField Field;
     const std::string& Value;
@@ -57,7 +57,11 @@ std::optional<TBackupField> CheckBackupRequest(const TBackupRequest& Request) {
   };
   for (const Examined& Each : Fields) {
     if (IsRefused(Each.Value, Each.FormsFileName))
-      return Each.Field;
+      return TBackupRefusal{Each.Field, TBackupRefusalReason::RefusedCharacter};
+    if (Each.Field == TBackupField::Account && Each.Value.empty() && !Request.Password.empty())
+      return TBackupRefusal{Each.Field, TBackupRefusalReason::PasswordWithoutAccount};
+    if (Each.Field == TBackupField::Database && Each.Value.starts_with('-'))
+      return TBackupRefusal{Each.Field, TBackupRefusalReason::DatabaseStartsWithDash};
   }
   return std::nullopt;
 }
@@ -74,6 +78,20 @@ std::string BackupFieldCaption(TBackupField Field) {
       return "資料庫";
     case TBackupField::DateStamp:
       return "備份日期";
+  }
+  return {};
+}
+
+std::string BackupRefusalMessage(const TBackupRefusal& Refusal) {
+  const std::string Field = "「" + BackupFieldCaption(Refusal.Field) + "」";
+  switch (Refusal.Reason) {
+    case TBackupRefusalReason::RefusedCharacter:
+      return Field + "含有不允許的字元（空白、引號或 < > | & ^ % 等），請修正後再試一次。";
+    case TBackupRefusalReason::PasswordWithoutAccount:
+      return "已填入「" + BackupFieldCaption(TBackupField::Password) + "」時" + Field +
+             "不能空白，否則密碼會被當成帳號送出，請填入帳號後再試一次。";
+    case TBackupRefusalReason::DatabaseStartsWithDash:
+      return Field + "不能以「-」開頭，否則備份程式會把它當成選項，請修正後再試一次。";
   }
   return {};
 }

@@ -6,8 +6,9 @@
 // Nothing here reads the clock (the moment is passed in), touches the
 // screen, looks at files or starts processes. Values are 8-bit text taken
 // exactly as typed: nothing is trimmed, re-cased, quoted or escaped. A value
-// that the interpreter would act on is refused by CheckBackupRequest, which
-// callers run before composing anything.
+// that the interpreter would act on, or that the dump utility would read as
+// something other than what its field means, is refused by
+// CheckBackupRequest, which callers run before composing anything.
 #pragma once
 
 #include <optional>
@@ -26,6 +27,25 @@ struct TBackupRequest {
 // The fields in the order CheckBackupRequest examines them.
 enum class TBackupField { Host, Account, Password, Database, DateStamp };
 
+enum class TBackupRefusalReason {
+  // Whitespace or a character the interpreter acts on; in the two fields
+  // forming the file name, also one that leads out of drive C:'s folder.
+  RefusedCharacter,
+  // The account is empty but a password is given: "-u" would take the
+  // "-p<password>" word as the user name, showing and logging the password.
+  PasswordWithoutAccount,
+  // The database starts with "-", so the dump utility would read it as an
+  // option ("-r<file>" writes elsewhere, "-?" writes help into the dump).
+  DatabaseStartsWithDash,
+};
+
+struct TBackupRefusal {
+  TBackupField Field;
+  TBackupRefusalReason Reason;
+
+  bool operator==(const TBackupRefusal&) const = default;
+};
+
 inline const std::string DumpToolPath = "c:\\mysql\\bin\\mysqldump";
 inline const std::string DumpFolder = "c:\\";
 inline const std::string PreviewExtension = ".SQL";
@@ -36,11 +56,16 @@ inline const std::string DateStampPattern = "YYYYMMDD";
 // The moment as eight digits, year month day.
 std::string MakeDateStamp(const TDateTime& Moment);
 
-// The first refused field, or nothing when every value may be used.
-std::optional<TBackupField> CheckBackupRequest(const TBackupRequest& Request);
+// The first refused field and why, or nothing when every value may be used.
+// Within one field a refused character is reported before anything else.
+std::optional<TBackupRefusal> CheckBackupRequest(const TBackupRequest& Request);
 
 // The caption of the field in the main window, for messages about it.
 std::string BackupFieldCaption(TBackupField Field);
+
+// One sentence for the user, naming the field by its caption and saying
+// what to correct.
+std::string BackupRefusalMessage(const TBackupRefusal& Refusal);
 
 // DumpFolder + Database + DateStamp + Extension: the file the dump goes to.
 std::string BuildDumpFileName(const TBackupRequest& Request, const std::string& Extension);

@@ -3,6 +3,7 @@
 #include <QProxyStyle>
 #include <QResizeEvent>
 #include <QString>
+#include <limits>
 
 namespace {
 
@@ -63,7 +64,8 @@ TLabel::TLabel(QWidget* Parent) : QLabel(Parent) {
 std::string TLabel::Caption() const { return FromQt(text()); }
 void TLabel::SetCaption(const std::string& Caption) { setText(ToQt(Caption)); }
 
-TEdit::TEdit(QWidget* Parent) : QLineEdit(Parent) {}
+// Qt's default limit of 32767 would cut a long paste without a word.
+TEdit::TEdit(QWidget* Parent) : QLineEdit(Parent) { setMaxLength(std::numeric_limits<int>::max()); }
 std::string TEdit::Text() const { return FromQt(text()); }
 void TEdit::SetText(const std::string& Text) { setText(ToQt(Text)); }
 

@@ -47,6 +47,7 @@ class TLabel : public QLabel {
   void SetCaption(const std::string& Caption);
 };
 
+// Takes text of any length, typed, pasted or set.
 class TEdit : public QLineEdit {
   Q_OBJECT
  public:

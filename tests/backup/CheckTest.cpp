@@ -1,12 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "BackupRequest.h"
 
+// For readable failures; found by argument lookup, so outside the namespace.
+void PrintTo(const TBackupRefusal& Refusal, std::ostream* Out) {
+  *Out << BackupFieldCaption(Refusal.Field) << " refused, reason "
+       << static_cast<int>(Refusal.Reason);
+}
+
 namespace {
+
+TBackupRefusal ForCharacter(TBackupField Field) {
+  return {Field, TBackupRefusalReason::RefusedCharacter};
+}
 
 TBackupRequest Valid() { return {"dbhost", "backup", "secret", "shop", "20040305"}; }
 
@@ -73,7 +84,7 @@ TEST(CheckBackupRequest, RefusesEachInterpreterCharacterInEachField) {
         SCOPED_TRACE(BackupFieldCaption(Field) + " with " + Name + " in '" + Value + "'");
         TBackupRequest Request = Valid();
         FieldOf(Request, Field) = Value;
-        EXPECT_EQ(CheckBackupRequest(Request), Field);
+        EXPECT_EQ(CheckBackupRequest(Request), ForCharacter(Field));
       }
     }
   }
@@ -85,8 +96,8 @@ TEST(CheckBackupRequest, RefusesPathCharactersOnlyInFileNameFields) {
       SCOPED_TRACE(BackupFieldCaption(Field) + " with " + Name);
       TBackupRequest Request = Valid();
       FieldOf(Request, Field) = "x" + Character + "y";
-      const std::optional<TBackupField> Expected =
-          FormsFileName(Field) ? std::optional(Field) : std::nullopt;
+      const std::optional<TBackupRefusal> Expected =
+          FormsFileName(Field) ? std::optional(ForCharacter(Field)) : std::nullopt;
       EXPECT_EQ(CheckBackupRequest(Request), Expected);
     }
   }
@@ -98,18 +109,66 @@ TEST(CheckBackupRequest, RefusesLeadingAndTrailingSpacesRatherThanTrimming) {
       SCOPED_TRACE(BackupFieldCaption(Field) + " '" + Value + "'");
       TBackupRequest Request = Valid();
       FieldOf(Request, Field) = Value;
-      EXPECT_EQ(CheckBackupRequest(Request), Field);
+      EXPECT_EQ(CheckBackupRequest(Request), ForCharacter(Field));
     }
   }
 }
 
 TEST(CheckBackupRequest, ReportsTheFirstRefusedFieldInHostToStampOrder) {
   const TBackupRequest AllBad{"a b", "a b", "a b", "a b", "a b"};
-  EXPECT_EQ(CheckBackupRequest(AllBad), TBackupField::Host);
-  EXPECT_EQ(CheckBackupRequest({"ok", "ok", "a|b", "a/b", "a b"}), TBackupField::Password);
-  EXPECT_EQ(CheckBackupRequest({"ok", "ok", "ok", "ok", "2004/03/05"}), TBackupField::DateStamp);
+  EXPECT_EQ(CheckBackupRequest(AllBad), ForCharacter(TBackupField::Host));
+  EXPECT_EQ(CheckBackupRequest({"ok", "ok", "a|b", "a/b", "a b"}),
+            ForCharacter(TBackupField::Password));
+  EXPECT_EQ(CheckBackupRequest({"ok", "ok", "ok", "ok", "2004/03/05"}),
+            ForCharacter(TBackupField::DateStamp));
   // The host may carry a backslash; the database behind it may not.
-  EXPECT_EQ(CheckBackupRequest({"srv\\inst", "ok", "ok", "a\\b", "1"}), TBackupField::Database);
+  EXPECT_EQ(CheckBackupRequest({"srv\\inst", "ok", "ok", "a\\b", "1"}),
+            ForCharacter(TBackupField::Database));
+}
+
+// Values free of refused characters that the dump utility would still
+// misread: a password taken as the user name, a database taken as an option.
+TEST(CheckBackupRequest, RefusesWordsTheDumpUtilityWouldMisread) {
+  struct TCase {
+    const char* Name;
+    TBackupRequest Request;
+    std::optional<TBackupRefusal> Expected;
+  };
+  const TBackupRefusal NoAccount{TBackupField::Account,
+                                 TBackupRefusalReason::PasswordWithoutAccount};
+  const TBackupRefusal Dash{TBackupField::Database, TBackupRefusalReason::DatabaseStartsWithDash};
+  const std::vector<TCase> Cases = {
+      {"empty account with a password", {"h", "", "pw", "shop", "1"}, NoAccount},
+      {"empty account with a one-letter password", {"h", "", "x", "shop", "1"}, NoAccount},
+      {"empty account with empty password", {"h", "", "", "shop", "1"}, std::nullopt},
+      {"account with a password", {"h", "backup", "pw", "shop", "1"}, std::nullopt},
+      {"account with empty password", {"h", "backup", "", "shop", "1"}, std::nullopt},
+      {"empty account before a password with a space", {"h", "", "p w", "shop", "1"}, NoAccount},
+      {"empty account before a database with a space", {"h", "", "pw", "a b", "1"}, NoAccount},
+      {"host with a space before an empty account",
+       {"a b", "", "pw", "shop", "1"},
+       ForCharacter(TBackupField::Host)},
+      {"database of a dash alone", {"h", "a", "pw", "-", "1"}, Dash},
+      {"database starting with a dash", {"h", "a", "pw", "-x", "1"}, Dash},
+      {"database that names a result file", {"h", "a", "pw", "-rnotes.txt", "1"}, Dash},
+      {"database asking for help", {"h", "a", "pw", "-?", "1"}, Dash},
+      {"database of two dashes", {"h", "a", "pw", "--", "1"}, Dash},
+      {"database with a dash inside", {"h", "a", "pw", "a-b", "1"}, std::nullopt},
+      {"database ending in a dash", {"h", "a", "pw", "x-", "1"}, std::nullopt},
+      {"database with a dash and a space names the character",
+       {"h", "a", "pw", "-a b", "1"},
+       ForCharacter(TBackupField::Database)},
+      {"empty account before a dashed database", {"h", "", "pw", "-x", "1"}, NoAccount},
+      {"host starting with a dash", {"-x", "a", "pw", "shop", "1"}, std::nullopt},
+      {"account starting with a dash", {"h", "-x", "pw", "shop", "1"}, std::nullopt},
+      {"password starting with a dash", {"h", "a", "-x", "shop", "1"}, std::nullopt},
+      {"stamp starting with a dash", {"h", "a", "pw", "shop", "-1"}, std::nullopt},
+      {"every field empty but the stamp", {"", "", "", "", "20261222"}, std::nullopt},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_EQ(CheckBackupRequest(Case.Request), Case.Expected);
+  }
 }
 
 TEST(BackupFieldCaption, NamesEachFieldAsTheWindowDoes) {
@@ -118,6 +177,30 @@ TEST(BackupFieldCaption, NamesEachFieldAsTheWindowDoes) {
   EXPECT_EQ(BackupFieldCaption(TBackupField::Password), "密碼");
   EXPECT_EQ(BackupFieldCaption(TBackupField::Database), "資料庫");
   EXPECT_EQ(BackupFieldCaption(TBackupField::DateStamp), "備份日期");
+}
+
+TEST(BackupRefusalMessage, SaysWhyInOneSentenceNamingTheField) {
+  struct TCase {
+    const char* Name;
+    TBackupRefusal Refusal;
+    const char* Message;
+  };
+  const std::vector<TCase> Cases = {
+      {"character in the host", ForCharacter(TBackupField::Host),
+       "「主機IP」含有不允許的字元（空白、引號或 < > | & ^ % 等），請修正後再試一次。"},
+      {"character in the stamp", ForCharacter(TBackupField::DateStamp),
+       "「備份日期」含有不允許的字元（空白、引號或 < > | & ^ % 等），請修正後再試一次。"},
+      {"password without an account",
+       {TBackupField::Account, TBackupRefusalReason::PasswordWithoutAccount},
+       "已填入「密碼」時「帳號」不能空白，否則密碼會被當成帳號送出，請填入帳號後再試一次。"},
+      {"database starting with a dash",
+       {TBackupField::Database, TBackupRefusalReason::DatabaseStartsWithDash},
+       "「資料庫」不能以「-」開頭，否則備份程式會把它當成選項，請修正後再試一次。"},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_EQ(BackupRefusalMessage(Case.Refusal), Case.Message);
+  }
 }
 
 }  // namespace

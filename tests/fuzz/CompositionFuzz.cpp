@@ -2,9 +2,13 @@
 // command.com as exactly the dump utility, the given pieces as its words in
 // their order, and one output redirection into the dump file inside drive
 // C:'s folder, in the launch parameters and (masked) in the preview alike.
+// Read as the dump utility reads its words, they give it no option beyond
+// the user, password and host, and a password given lands as the password
+// of the account given.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +46,56 @@ std::vector<std::string> ExpectedWords(const TBackupRequest& Request, const std:
   return Words;
 }
 
+// The words after the program as the dump utility's option parser takes
+// them: "-u" and "-h" take the rest of their word or else the next word,
+// whatever it starts with; "-p" takes only the rest of its word; any other
+// word starting with "-" is another option; the rest are database names.
+struct TDumpReading {
+  std::optional<std::string> User;
+  std::optional<std::string> Password;
+  std::optional<std::string> Host;
+  std::vector<std::string> OtherOptions;
+  std::vector<std::string> Databases;
+};
+
+TDumpReading ReadAsDumpUtility(const std::vector<std::string>& Words) {
+  TDumpReading Reading;
+  for (std::size_t i = 1; i < Words.size(); ++i) {
+    const std::string& Word = Words[i];
+    if (Word.size() < 2 || Word[0] != '-') {
+      Reading.Databases.push_back(Word);
+      continue;
+    }
+    const char Letter = Word[1];
+    if (Letter == 'p') {
+      Reading.Password = Word.substr(2);
+    } else if (Letter == 'u' || Letter == 'h') {
+      std::string Value = Word.substr(2);
+      if (Value.empty() && i + 1 < Words.size())
+        Value = Words[++i];
+      (Letter == 'u' ? Reading.User : Reading.Host) = Value;
+    } else {
+      Reading.OtherOptions.push_back(Word);
+    }
+  }
+  return Reading;
+}
+
+void RequireReadAsMeant(const std::vector<std::string>& Words, const TBackupRequest& Request) {
+  const TDumpReading Reading = ReadAsDumpUtility(Words);
+  Require(Reading.OtherOptions.empty());
+  if (!Request.Password.empty()) {
+    Require(Reading.User == Request.Account);
+    Require(Reading.Password == Request.Password);
+  }
+  if (!Request.Host.empty()) {
+    Require(Reading.Host == Request.Host);
+    Require(Reading.Databases == (Request.Database.empty()
+                                      ? std::vector<std::string>{}
+                                      : std::vector<std::string>{Request.Database}));
+  }
+}
+
 void RequireDumpCommand(std::string_view Command, const TBackupRequest& Request,
                         const std::string& Password, const std::string& Extension) {
   const std::optional<TCommand> Parsed = ParseCommand(Command, nullptr);
@@ -63,13 +117,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   for (std::string* Field :
        {&Request.Host, &Request.Account, &Request.Password, &Request.Database, &Request.DateStamp})
     *Field = Input.ConsumeRandomLengthString(64);
-  if (CheckBackupRequest(Request))
+  if (CheckBackupRequest(Request).has_value())
     return 0;
 
   const std::string Parameters = BuildLaunchParameters(Request);
   const std::optional<std::string_view> Command = CommandOfParameters(Parameters);
   Require(Command.has_value());
   RequireDumpCommand(*Command, Request, Request.Password, LaunchExtension);
+  RequireReadAsMeant(ParseCommand(*Command, nullptr)->Words, Request);
 
   RequireDumpCommand(BuildPreviewText(Request), Request,
                      std::string(CharacterCount(Request.Password), '*'), PreviewExtension);

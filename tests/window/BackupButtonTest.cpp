@@ -3,11 +3,16 @@
 // through the launch hook. Message boxes are real and answered by keys.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QTest>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -50,6 +55,8 @@ class BackupButton : public ::testing::Test {
                                const char* Parameters, const char* Directory, int Show) {
       Launches.push_back({Window != nullptr, Text(Operation), Text(File), Text(Parameters),
                           Text(Directory), Show});
+      if (LaunchResult <= 32)
+        SetLastError(LaunchLastError);                   // as the real launch reports its reason
       return reinterpret_cast<HINSTANCE>(LaunchResult);  // NOLINT(performance-no-int-to-ptr)
     });
     Form.LoadLayout();
@@ -101,10 +108,17 @@ class BackupButton : public ::testing::Test {
   fs::path DriveC;
   std::vector<TLaunch> Launches;
   std::intptr_t LaunchResult = 42;
+  unsigned long LaunchLastError = 0;
   TForm1 Form;
 };
 
 const TBackupRequest Example{"192.168.1.20", "Backup", "s3cret!", "shop", "20040305"};
+
+// What is asked when Example's dump file is already there.
+const std::string ReplaceQuestion =
+    "備份檔 c:\\shop20040305.sql 已經存在。\n"
+    "新的備份完成後才會取代它；備份失敗時會保留原有的檔案。\n"
+    "要以新的備份取代它嗎？";
 
 TEST_F(BackupButton, PreviewsTheMaskedCommandThenLaunchesTheInterpreter) {
   Type(Example);
@@ -136,28 +150,47 @@ TEST_F(BackupButton, EveryWayOfClosingThePreviewLaunches) {
   }
 }
 
-TEST_F(BackupButton, RefusedValueShowsOneBoxNamingTheFieldAndLaunchesNothing) {
+TEST_F(BackupButton, RefusedValueShowsOneBoxSayingWhyAndLaunchesNothing) {
   struct TCase {
     const char* Name;
     TBackupRequest Request;
-    const char* Caption;
+    const char* Message;
   };
   const std::vector<TCase> Cases = {
-      {"host with a space", {"db host", "a", "p", "shop", "1"}, "主機IP"},
-      {"account with a pipe", {"h", "a|b", "p", "shop", "1"}, "帳號"},
-      {"password with a quote", {"h", "a", "p\"w", "shop", "1"}, "密碼"},
-      {"database with a backslash", {"h", "a", "p", "..\\x", "1"}, "資料庫"},
-      {"stamp with a slash", {"h", "a", "p", "shop", "2004/03/05"}, "備份日期"},
-      {"the first refused field is named", {"h", "a&b", "p", "a b", "1"}, "帳號"},
+      {"host with a space",
+       {"db host", "a", "p", "shop", "1"},
+       "「主機IP」含有不允許的字元（空白、引號或 < > | & ^ % 等），請修正後再試一次。"},
+      {"account with a pipe",
+       {"h", "a|b", "p", "shop", "1"},
+       "「帳號」含有不允許的字元（空白、引號或 < > | & ^ % 等），請修正後再試一次。"},
+      {"password with a quote",
+       {"h", "a", "p\"w", "shop", "1"},
+       "「密碼」含有不允許的字元（空白、引號或 < > | & ^ % 等），請修正後再試一次。"},
+      {"database with a backslash",
+       {"h", "a", "p", "..\\x", "1"},
+       "「資料庫」含有不允許的字元（空白、引號或 < > | & ^ % 等），請修正後再試一次。"},
+      {"stamp with a slash",
+       {"h", "a", "p", "shop", "2004/03/05"},
+       "「備份日期」含有不允許的字元（空白、引號或 < > | & ^ % 等），請修正後再試一次。"},
+      {"the first refused field is named",
+       {"h", "a&b", "p", "a b", "1"},
+       "「帳號」含有不允許的字元（空白、引號或 < > | & ^ % 等），請修正後再試一次。"},
+      {"a password without an account",
+       {"h", "", "s3cret!", "shop", "1"},
+       "已填入「密碼」時「帳號」不能空白，否則密碼會被當成帳號送出，請填入帳號後再試一次。"},
+      {"a database naming a result file",
+       {"h", "a", "p", "-rnotes.txt", "1"},
+       "「資料庫」不能以「-」開頭，否則備份程式會把它當成選項，請修正後再試一次。"},
+      {"a database asking for help",
+       {"h", "a", "p", "-?", "1"},
+       "「資料庫」不能以「-」開頭，否則備份程式會把它當成選項，請修正後再試一次。"},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     Type(Case.Request);
     const std::vector<TSeenBox> Boxes = Press({PressEnter, PressEnter});
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Text.toStdString(),
-              std::string("「") + Case.Caption +
-                  "」含有不允許的字元（空白、引號或 < > | & ^ % 等），請修正後再試一次。");
+    EXPECT_EQ(Boxes[0].Text.toStdString(), Case.Message);
     EXPECT_EQ(Boxes[0].Buttons, std::vector<QString>{"OK"});
     EXPECT_TRUE(Launches.empty());
     const TBackupRequest After = Fields();
@@ -193,8 +226,7 @@ TEST_F(BackupButton, AsksBeforeReplacingAnExistingDumpAndNoKeepsIt) {
     Launches.clear();
     const std::vector<TSeenBox> Boxes = Press({PressEnter, Case.Answer});
     ASSERT_EQ(Boxes.size(), 2u);
-    EXPECT_EQ(Boxes[1].Text.toStdString(),
-              "備份檔 c:\\shop20040305.sql 已經存在。\n要以新的備份取代它嗎？");
+    EXPECT_EQ(Boxes[1].Text.toStdString(), ReplaceQuestion);
     EXPECT_EQ(Boxes[1].Default, "&No");
     if (Case.Launched)
       ExpectLaunched({Expected(Example)});
@@ -209,14 +241,104 @@ TEST_F(BackupButton, AsksBeforeReplacingAnExistingDumpAndNoKeepsIt) {
   EXPECT_EQ(Launches.size(), 1u);
 }
 
-TEST_F(BackupButton, FailedLaunchIsReportedWithItsReason) {
-  LaunchResult = ERROR_FILE_NOT_FOUND;
+// Anything at the dump file's place is asked about, a symbolic link by
+// itself even when it points nowhere; No leaves the place as it was.
+TEST_F(BackupButton, AsksAboutAnythingAtTheDumpsPlace) {
+  const fs::path Place = DriveC / "shop20040305.sql";
+  const fs::path Elsewhere = DriveC / "elsewhere.sql";
+  struct TCase {
+    const char* Name;
+    bool LinkToFile;
+  };
+  const std::vector<TCase> Cases = {
+      {"a link pointing nowhere", false},
+      {"a link to an earlier dump", true},
+  };
   Type(Example);
-  const std::vector<TSeenBox> Boxes = Press({PressEnter, PressEnter});
-  ASSERT_EQ(Boxes.size(), 2u);
-  EXPECT_EQ(Boxes[1].Text.toStdString(), "無法啟動命令直譯器 command.com，備份沒有執行。\n原因：" +
-                                             DescribeShellExecuteError(ERROR_FILE_NOT_FOUND));
-  EXPECT_EQ(Launches.size(), 1u);
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    fs::remove(Elsewhere);
+    if (Case.LinkToFile)
+      std::ofstream(Elsewhere) << "-- an earlier dump\n";
+    fs::remove(Place);
+    fs::create_symlink(Elsewhere, Place);
+    Launches.clear();
+    const std::vector<TSeenBox> Boxes = Press({PressEnter, PressEscape});
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[1].Text.toStdString(), ReplaceQuestion);
+    EXPECT_TRUE(Launches.empty());
+    EXPECT_EQ(fs::read_symlink(Place), Elsewhere);
+    EXPECT_EQ(fs::exists(Elsewhere), Case.LinkToFile);
+  }
+}
+
+// Longer than QLineEdit's default limit of 32767 characters, entered as a
+// user does: pasted from the clipboard, or committed by an input method
+// (which password fields do not take).
+TEST_F(BackupButton, LongValuesReachTheLaunchWhole) {
+  const QString Long = QString("abcdefghi商").repeated(4000);
+  ASSERT_EQ(Long.size(), 40000);
+  const auto Paste = [&Long](TEdit& Edit) {
+    QGuiApplication::clipboard()->setText(Long);
+    QTest::keyClick(&Edit, Qt::Key_V, Qt::ControlModifier);
+  };
+  const auto Commit = [&Long](TEdit& Edit) {
+    QInputMethodEvent Event;
+    Event.setCommitString(Long);
+    QApplication::sendEvent(&Edit, &Event);
+  };
+  struct TCase {
+    const char* Name;
+    TEdit* Edit;
+    std::string TBackupRequest::*Value;
+    std::function<void(TEdit&)> Enter;
+  };
+  const std::vector<TCase> Cases = {
+      {"pasted into the host", Form.Edit1, &TBackupRequest::Host, Paste},
+      {"pasted into the password", Form.Edit3, &TBackupRequest::Password, Paste},
+      {"committed into the database", Form.Edit4, &TBackupRequest::Database, Commit},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    Type(Example);
+    Case.Edit->clear();
+    Case.Enter(*Case.Edit);
+    TBackupRequest Want = Example;
+    Want.*Case.Value = Long.toStdString();
+    EXPECT_EQ(Case.Edit->text().size(), Long.size());
+    Launches.clear();
+    EXPECT_EQ(Press({PressEnter}).size(), 1u);
+    ExpectLaunched({Expected(Want)});
+  }
+}
+
+// The reason comes from the result code, or from the last error where
+// that is finer (a command line over the system's limit).
+TEST_F(BackupButton, FailedLaunchIsReportedWithItsReason) {
+  struct TCase {
+    const char* Name;
+    std::intptr_t Result;
+    unsigned long LastError;
+    const char* Reason;
+  };
+  const std::vector<TCase> Cases = {
+      {"no command.com", ERROR_FILE_NOT_FOUND, ERROR_FILE_NOT_FOUND,
+       "The program file was not found."},
+      {"a command line over the limit", SE_ERR_OOM, ERROR_FILENAME_EXCED_RANGE,
+       "The command line is longer than the system allows."},
+  };
+  Type(Example);
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    LaunchResult = Case.Result;
+    LaunchLastError = Case.LastError;
+    Launches.clear();
+    const std::vector<TSeenBox> Boxes = Press({PressEnter, PressEnter});
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[1].Text.toStdString(),
+              std::string("無法啟動命令直譯器 command.com，備份沒有執行。\n原因：") + Case.Reason);
+    EXPECT_EQ(Launches.size(), 1u);
+  }
 }
 
 }  // namespace
