@@ -1,9 +1,11 @@
 // command.com as a black box: the real binary in a scratch world (see
 // CommandComFixture.h), its output, status and every file asserted whole.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -125,6 +127,24 @@ const std::vector<TCommandCase> Cases = {
      "",
      {{"C:/copy.txt", "line one\nline two\n"}}},
     // As cmd does: every output file is created, the last one gets the output.
+    // ">" replaces its target only with the output of a command that
+    // succeeded; anything else leaves it, and no temporary, behind.
+    {"a failing program leaves the target as it was", "/c status 3 > old.txt", "", 3, "", "", {}},
+    {"a program ended by a signal leaves the target as it was",
+     "/c killself > old.txt",
+     "",
+     128 + SIGTERM,
+     "",
+     "",
+     {}},
+    {"a failing program creates no file", "/c status 3 > fresh.txt", "", 3, "", "", {}},
+    {"a folder as the target is refused before the program runs",
+     "/c args x > sub",
+     "",
+     1,
+     "",
+     "Access is denied: sub\n",
+     {}},
     {"the last output redirection wins and all are created",
      "/c args x > first.txt >> second.txt",
      "",
@@ -313,6 +333,114 @@ TEST_F(CommandComTest, CreatesOutputFilesForTheOwnerOnly) {
   EXPECT_EQ(Result.Status, 0);
   EXPECT_EQ(ModeOf(DriveC + "/dump.sql"), 0600u);
   EXPECT_EQ(ModeOf(DriveC + "/appended.sql"), 0600u);
+  // A replaced file is a new one: it does not keep the old file's mode.
+  WriteFile(DriveC + "/shared.sql", "old\n", 0644);
+  EXPECT_EQ(Run(R"(/c args x > c:\shared.sql)").Status, 0);
+  EXPECT_EQ(ModeOf(DriveC + "/shared.sql"), 0600u);
+}
+
+// A link at the target's place is replaced by the dump itself: the output
+// never goes through it to a place outside drive C:.
+TEST_F(CommandComTest, ReplacesALinkAtTheTargetInsteadOfWritingThroughIt) {
+  const std::string Outside = Scratch.Path() + "/outside.txt";
+  WriteFile(Outside, "outside\n");
+  struct TLinkCase {
+    const char* Name;
+    std::string LinkTo;
+  };
+  const std::vector<TLinkCase> LinkCases = {{"a link to a file outside", Outside},
+                                            {"a dangling link", Scratch.Path() + "/missing.txt"}};
+  for (const TLinkCase& Case : LinkCases) {
+    SCOPED_TRACE(Case.Name);
+    const std::string Target = DriveC + "/linked.sql";
+    std::filesystem::remove(Target);
+    std::filesystem::create_symlink(Case.LinkTo, Target);
+    EXPECT_EQ(Run(R"(/c args dump > c:\linked.sql)").Status, 0);
+    EXPECT_FALSE(std::filesystem::is_symlink(Target));
+    EXPECT_EQ(ReadFile(Target), "[dump]\n");
+    EXPECT_EQ(ReadFile(Outside), "outside\n");
+    EXPECT_FALSE(std::filesystem::exists(Scratch.Path() + "/missing.txt"));
+  }
+}
+
+// A program that has started writing and then waits: it writes its name to
+// its output, makes the file "started-NAME" and waits for "go-NAME" (both in
+// the current folder), then exits with status 0.
+void WriteWaitingProgram(const std::string& Path) {
+  WriteScript(Path, R"(echo "$1"; : > "started-$1"
+while [ ! -e "go-$1" ]; do /bin/sleep 0.02; done)");
+}
+
+// Told to stop while its program writes (TERM, or HUP when its window is
+// closed), command.com passes the signal on, waits for the program, and
+// leaves the target exactly as it was, with no temporary left.
+TEST_F(CommandComTest, LeavesTheTargetAsItWasWhenToldToStop) {
+  WriteWaitingProgram(Bin + "/waiting");
+  for (const int Signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(Signal));
+    TChildProcess Interpreter(Spec({}, {"DBBACKUP_COMMAND_LINE=/c waiting one > old.txt"}));
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(Here + "/started-one"); },
+                          std::chrono::seconds(20)));
+    kill(Interpreter.Id(), Signal);
+    const TProcessResult Result = Interpreter.Finish();
+    EXPECT_EQ(Result.Status, 128 + Signal);
+    std::filesystem::remove(Here + "/started-one");
+    EXPECT_EQ(AllFiles(), Baseline);
+  }
+}
+
+// Two commands aimed at one file never write into one file: each has a
+// temporary of its own, and the one that completes last wins, whole.
+TEST_F(CommandComTest, TwoCommandsOnOneTargetLeaveTheLaterCompleteOne) {
+  WriteWaitingProgram(Bin + "/waiting");
+  TChildProcess First(Spec({}, {R"(DBBACKUP_COMMAND_LINE=/c waiting first > c:\same.sql)"}));
+  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(Here + "/started-first"); },
+                        std::chrono::seconds(20)));
+  EXPECT_EQ(Run(R"(/c args second > c:\same.sql)").Status, 0);
+  EXPECT_EQ(ReadFile(DriveC + "/same.sql"), "[second]\n");
+  WriteFile(Here + "/go-first", "");
+  EXPECT_EQ(First.Finish().Status, 0);
+  std::map<std::string, std::string> Expected = Baseline;
+  Expected["C:/same.sql"] = "first\n";
+  Expected["./started-first"] = "";
+  Expected["./go-first"] = "";
+  EXPECT_EQ(AllFiles(), Expected);
+}
+
+// The MySQL client programs in c:\mysql\bin get their password from an
+// option file on a pipe, never as a word of their arguments; other programs
+// get every word as typed.
+TEST_F(CommandComTest, HandsAClientItsPasswordThroughAnOptionFile) {
+  // Prints each argument, and the option file's text where one is named.
+  WriteScript(DriveC + "/mysql/bin/client", R"(for a in "$@"; do
+  case $a in
+    --defaults-extra-file=/dev/fd/*) printf '[option file]\n'; /bin/cat "${a#*=}" ;;
+    *) printf '[%s]\n' "$a" ;;
+  esac
+done)");
+  struct THandoverCase {
+    const char* Name;
+    const char* Parameters;
+    const char* Out;
+  };
+  const std::vector<THandoverCase> HandoverCases = {
+      {"the password word becomes an option file",
+       R"(/c c:\mysql\bin\client -u backup -ps3cret -h dbhost shop)",
+       "[option file]\n[client]\npassword=\"s3cret\"\n[-u]\n[backup]\n[-h]\n[dbhost]\n[shop]\n"},
+      {"without a password nothing is added", R"(/c c:\mysql\bin\client -u backup shop)",
+       "[-u]\n[backup]\n[shop]\n"},
+      {"a bare -p stays, so the client asks for the password",
+       R"(/c c:\mysql\bin\client -u backup -p shop)", "[-u]\n[backup]\n[-p]\n[shop]\n"},
+      {"a program elsewhere gets the word as typed", "/c args -u backup -ps3cret",
+       "[-u]\n[backup]\n[-ps3cret]\n"},
+  };
+  for (const THandoverCase& Case : HandoverCases) {
+    SCOPED_TRACE(Case.Name);
+    const TProcessResult Result = Run(Case.Parameters);
+    EXPECT_EQ(Result.Status, 0);
+    EXPECT_EQ(Result.Out, Case.Out);
+    EXPECT_EQ(Result.Err, "");
+  }
 }
 
 TEST_F(CommandComTest, CreatesAMissingDriveRootPrivateAndLeavesAnExistingOneAlone) {
@@ -347,8 +475,9 @@ TEST_F(CommandComTest, LinksTheDumpUtilityOnFirstUse) {
     SCOPED_TRACE(Case.Name);
     TScratchFolder Utilities;
     for (const char* Name : Case.Utilities)
-      WriteScript(Utilities.Path() + "/" + Name,
-                  std::string("echo ") + Name + R"( "$@"; echo "--" >&2)");
+      WriteScript(Utilities.Path() + "/" + Name, std::string("printf %s ") + Name + R"(; for a; do
+  case $a in --defaults-extra-file=*) printf ' [option file]' ;; *) printf ' %s' "$a" ;; esac
+done; echo; echo "--" >&2)");
     std::filesystem::remove_all(DriveC + "/mysql");
 
     const TProcessResult Result =
@@ -360,7 +489,7 @@ TEST_F(CommandComTest, LinksTheDumpUtilityOnFirstUse) {
       EXPECT_EQ(Result.Err, "--\n");
       EXPECT_EQ(std::filesystem::read_symlink(Tool), Utilities.Path() + "/" + Case.LinkedTo);
       EXPECT_EQ(ReadFile(DriveC + "/shop20040305.sql"),
-                std::string(Case.LinkedTo) + " -u backup -psecret -h dbhost shop\n");
+                std::string(Case.LinkedTo) + " [option file] -u backup -h dbhost shop\n");
     } else {
       EXPECT_EQ(Result.Status, 1);
       EXPECT_EQ(Result.Err, "Bad command or file name: c:\\mysql\\bin\\mysqldump\n");
@@ -406,6 +535,39 @@ TEST_F(CommandComTest, HoldsOnErrorUntilEnter) {
       Spec({}, {"DBBACKUP_COMMAND_LINE=/c status 0", "DBBACKUP_HOLD_ON_ERROR=1"}));
   EXPECT_FALSE(Succeeding.StillRunningAfter(std::chrono::seconds(5)));
   EXPECT_EQ(Succeeding.Finish().Err, "");
+}
+
+// The note says what became of the file the command was to replace.
+TEST_F(CommandComTest, TellsWhetherTheEarlierFileWasKept) {
+  struct TNoteCase {
+    const char* Name;
+    const char* Parameters;
+    const char* Err;
+  };
+  const std::vector<TNoteCase> NoteCases = {
+      {"an earlier file of that name", "/c status 3 > old.txt",
+       "命令失敗 (結束代碼 3)。原有的 old.txt 已保留。按 Enter 關閉此視窗。\n"
+       "The command failed (exit code 3). The earlier old.txt was kept. "
+       "Press Enter to close this window.\n"},
+      {"no earlier file", R"(/c status 3 > c:\new.sql)",
+       "命令失敗 (結束代碼 3)。沒有寫入 c:\\new.sql。按 Enter 關閉此視窗。\n"
+       "The command failed (exit code 3). Nothing was written to c:\\new.sql. "
+       "Press Enter to close this window.\n"},
+      {"the program is not found", "/c nosuch > old.txt",
+       "Bad command or file name: nosuch\n"
+       "命令失敗 (結束代碼 1)。原有的 old.txt 已保留。按 Enter 關閉此視窗。\n"
+       "The command failed (exit code 1). The earlier old.txt was kept. "
+       "Press Enter to close this window.\n"},
+      {">> names no file to replace", "/c status 3 >> old.txt",
+       "命令失敗 (結束代碼 3)。按 Enter 關閉此視窗。\n"
+       "The command failed (exit code 3). Press Enter to close this window.\n"},
+  };
+  for (const TNoteCase& Case : NoteCases) {
+    SCOPED_TRACE(Case.Name);
+    const TProcessResult Result = Run(Case.Parameters, "\n", {"DBBACKUP_HOLD_ON_ERROR=1"});
+    EXPECT_EQ(Result.Err, Case.Err);
+    EXPECT_EQ(AllFiles(), Baseline);
+  }
 }
 
 TEST_F(CommandComTest, HoldsOnInterpreterErrorsAndEndsAtEndOfInput) {

@@ -45,7 +45,7 @@ class ShellExecuteWindowTest : public ::testing::Test {
     std::filesystem::create_directories(Here);
     // Tells command.com's pid, stays a moment so the window can be seen,
     // then ends with the status asked for.
-    WriteScript(Bin + "/finish", R"(echo $PPID > "$1"; /bin/sleep 1; echo ran; exit "$2")");
+    WriteScript(Bin + "/finish", R"(echo $PPID > "$1"; /bin/sleep 1; echo ran; : > "$1.ran"; exit "$2")");
     setenv("PATH", (Bin + ":/usr/bin:/bin").c_str(), 1);
     setenv("DBBACKUP_DRIVE_C", DriveC.c_str(), 1);
   }
@@ -143,7 +143,7 @@ TEST_F(ShellExecuteWindowTest, KeepsTheTerminalOpenOnFailureUntilEnter) {
   ASSERT_GT(reinterpret_cast<std::intptr_t>(Result), 32);
 
   const std::string Title = "command.com > c:\\fail.txt";
-  ASSERT_TRUE(WaitUntil([&] { return ReadFile(DriveC + "/fail.txt") == "ran\n"; },
+  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(PidFile + ".ran"); },
                         std::chrono::seconds(10)));
   // Well after the command ended the window is still there.
   struct timespec Pause {
@@ -157,6 +157,8 @@ TEST_F(ShellExecuteWindowTest, KeepsTheTerminalOpenOnFailureUntilEnter) {
       "xdotool search --name 'command.com > c:.*fail.txt' windowfocus --sync key Return "
       "2>/dev/null");
   EXPECT_TRUE(WaitUntil([&] { return !WindowExists(Title); }, std::chrono::seconds(10)));
+  // The failed command's output replaced nothing.
+  EXPECT_FALSE(std::filesystem::exists(DriveC + "/fail.txt"));
 }
 
 }  // namespace

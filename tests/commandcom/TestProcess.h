@@ -52,6 +52,7 @@ class TChildProcess {
   TChildProcess(const TChildProcess&) = delete;
   TChildProcess& operator=(const TChildProcess&) = delete;
 
+  pid_t Id() const { return Pid; }
   void Write(const std::string& Text);
   void CloseInput();
   // True while the child has not ended, after waiting up to For.

@@ -7,10 +7,12 @@
 // the environment before anything runs, so the program never inherits it.
 // Drive C: is prepared before every command, so a fresh machine needs no
 // manual step. With DBBACKUP_HOLD_ON_ERROR=1 (a window of its own) a failed
-// command waits for Enter so its error stays readable.
+// command waits for Enter so its error stays readable, under a note that
+// says what became of the file it was to replace.
 //
 // command.com never prints its parameters or the command: they hold a
 // password. It knows no built-in commands, pipes or command chaining.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,13 +20,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 
+#include "ClientHandover.h"
 #include "CommandLine.h"
+#include "DrivePath.h"
 #include "DrivePrepare.h"
+#include "DriveRoot.h"
 #include "ProgramLookup.h"
 #include "Redirections.h"
 #include "RunProgram.h"
+#include "StopSignals.h"
 
 namespace {
 
@@ -56,42 +63,111 @@ bool TakeHoldOnError() {
   return Hold;
 }
 
-int Fail(const std::string& Error) {
+struct TCommandResult {
+  int Status = 1;
+  // The signal that told command.com to stop, or 0.
+  int StoppedBy = 0;
+  // The last ">" target, as it stood before the command.
+  std::optional<TOutputTarget> Replaced;
+};
+
+TCommandResult Fail(TCommandResult Result, const std::string& Error) {
   std::cerr << Error << std::endl;
-  return 1;
+  Result.Status = 1;
+  return Result;
 }
 
-int RunCommand(const std::string& Parameters) {
+// The last ">" target of a command and whether something is at its place.
+std::optional<TOutputTarget> LastReplaced(const TCommand& Command) {
+  const TRedirection* Last = nullptr;
+  for (const TRedirection& Each : Command.Redirections) {
+    if (Each.Kind == TRedirectionKind::Output)
+      Last = &Each;
+  }
+  if (!Last)
+    return std::nullopt;
+  std::optional<std::string> Path = Last->Target;
+  if (IsDrivePath(Last->Target))
+    Path = MapDrivePath(Last->Target, nullptr);
+  struct stat Status {};
+  return TOutputTarget{Last->Target, Path && lstat(Path->c_str(), &Status) == 0};
+}
+
+TCommandResult RunCommand(const std::string& Parameters) {
+  TCommandResult Result;
   const std::optional<std::string_view> Command = CommandOfParameters(Parameters);
   if (!Command)
-    return Fail("Usage: command.com /c COMMAND");
+    return Fail(Result, "Usage: command.com /c COMMAND");
   std::string Error;
   const std::optional<TCommand> Parsed = ParseCommand(*Command, &Error);
   if (!Parsed)
-    return Fail(Error);
+    return Fail(Result, Error);
   // Ignored on purpose apart from the note: a command that does not use
   // drive C: still runs, and one that does reports its own failure.
   if (!PrepareDriveC(&Error))
     std::cerr << Error << std::endl;
+  Result.Replaced = LastReplaced(*Parsed);
 
   // The program is found before any file is opened, so a command that
-  // cannot run leaves no empty dump file behind.
-  std::optional<std::string> Program;
+  // cannot run leaves no file behind.
+  TProgram Program;
+  std::optional<TClientStart> Client;
   if (!Parsed->Words.empty()) {
-    Program = FindProgram(Parsed->Words.front(), &Error);
-    if (!Program)
-      return Fail(Error);
+    std::optional<std::string> Found = FindProgram(Parsed->Words.front(), &Error);
+    if (!Found)
+      return Fail(Result, Error);
+    Program.Name = Parsed->Words.front();
+    Program.Path = std::move(*Found);
+    if (IsClientProgram(Program.Path)) {
+      Client = PrepareClientStart(Parsed->Words, &Error);
+      if (!Client)
+        return Fail(Result, Error);
+      Program.Arguments = std::move(Client->Arguments);
+      Program.Inherited = Client->OptionFile;
+    } else {
+      Program.Arguments.assign(Parsed->Words.begin() + 1, Parsed->Words.end());
+    }
   }
-  const std::optional<TRedirectedFiles> Files = OpenRedirections(Parsed->Redirections, &Error);
+  std::optional<TRedirectedFiles> Files = OpenRedirections(Parsed->Redirections, &Error);
+  if (Files && !Program.Path.empty()) {
+    std::string RunError;
+    const TProgramEnd End = RunProgram(Program, *Files, &RunError);
+    if (!RunError.empty())
+      std::cerr << RunError << std::endl;
+    Result.Status = End.Status;
+    Result.StoppedBy = End.StoppedBy;
+  } else if (Files) {
+    Result.Status = 0;  // only redirections: the files are made, as cmd does
+  }
+  if (Program.Inherited >= 0)
+    close(Program.Inherited);
   if (!Files)
-    return Fail(Error);
-  if (!Program)
-    return 0;  // only redirections: the files are made, as cmd does
-  std::string RunError;
-  const int Status = RunProgram(*Program, Parsed->Words, *Files, &RunError);
-  if (!RunError.empty())
-    std::cerr << RunError << std::endl;
-  return Status;
+    return Fail(Result, Error);
+  // Only a complete result replaces a target; anything else leaves it be.
+  if (Result.Status == 0 && Result.StoppedBy == 0) {
+    if (!Files->Commit(&Error))
+      return Fail(Result, Error);
+  } else {
+    Files->Discard();
+  }
+  return Result;
+}
+
+// The note under a failed command, in the window's language first: its
+// status and what became of the file it was to replace.
+void ShowFailureNote(const TCommandResult& Result) {
+  const std::string Status = std::to_string(Result.Status);
+  std::string Chinese = "命令失敗 (結束代碼 " + Status + ")。";
+  std::string English = "The command failed (exit code " + Status + ").";
+  if (Result.Replaced && Result.Replaced->Existed) {
+    Chinese += "原有的 " + Result.Replaced->Typed + " 已保留。";
+    English += " The earlier " + Result.Replaced->Typed + " was kept.";
+  } else if (Result.Replaced) {
+    Chinese += "沒有寫入 " + Result.Replaced->Typed + "。";
+    English += " Nothing was written to " + Result.Replaced->Typed + ".";
+  }
+  std::cerr << Chinese << "按 Enter 關閉此視窗。\n"
+            << English << " Press Enter to close this window." << std::endl;
 }
 
 // Waits for a line (or the end) on standard input.
@@ -107,14 +183,16 @@ void WaitForEnter() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  HoldStopSignals();
   const std::string Parameters = TakeParameters(argc, argv);
   const bool HoldOnError = TakeHoldOnError();
-  const int Status = RunCommand(Parameters);
-  if (HoldOnError && Status != 0) {
-    std::cerr << "命令失敗 (結束代碼 " << Status << ")。按 Enter 關閉此視窗。\n"
-              << "The command failed (exit code " << Status
-              << "). Press Enter to close this window." << std::endl;
+  const TCommandResult Result = RunCommand(Parameters);
+  // A stop that came while nothing ran takes effect here.
+  ReleaseStopSignals();
+  // Told to stop, or its window gone: nobody is there to press Enter.
+  if (HoldOnError && Result.Status != 0 && Result.StoppedBy == 0) {
+    ShowFailureNote(Result);
     WaitForEnter();
   }
-  return Status;
+  return Result.Status;
 }

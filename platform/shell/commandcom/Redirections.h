@@ -3,11 +3,20 @@
 //
 // Files are opened in the order typed, every one of them (an output file
 // named twice is created once, like cmd does), and the last of each
-// direction takes effect. Output files are created with mode 0600, since a
-// dump is secret; ">" empties an existing file, ">>" appends to it. A
-// drive-form target is mapped into drive C:'s folder; any other is a path
-// relative to the current folder, used as typed.
+// direction takes effect. A drive-form target is mapped into drive C:'s
+// folder; any other is a path relative to the current folder, used as typed.
+//
+// ">" never writes into its target: the output goes into a new temporary
+// file beside it (".NAME.XXXXXX", mode 0600, since a dump is secret), which
+// Commit flushes to disk and renames over the target once the command has
+// succeeded; Discard removes it and leaves the target exactly as it was. So
+// a failed or stopped dump never damages an earlier one, and two commands
+// aimed at one name never write into one file: the one that completes last
+// wins, whole. A link at the target's place is replaced, never written
+// through. ">>" appends in place, as it always has.
 #pragma once
+
+#include <sys/types.h>
 
 #include <optional>
 #include <string>
@@ -15,7 +24,14 @@
 
 #include "CommandLine.h"
 
-// Owns the descriptors; -1 where the command keeps command.com's own.
+// What became of a ">" target, for the note after a failed command.
+struct TOutputTarget {
+  std::string Typed;  // as the command names it
+  bool Existed;       // something was at its place before the command
+};
+
+// Owns the descriptors and the temporary files; -1 where the command keeps
+// command.com's own. Destroying it without Commit discards the temporaries.
 class TRedirectedFiles {
  public:
   TRedirectedFiles() = default;
@@ -27,9 +43,33 @@ class TRedirectedFiles {
 
   int Input = -1;
   int Output = -1;
+  // Output's size when opened: what was there before ">>" appends.
+  off_t OutputStart = 0;
+  // Output is a temporary that Commit will rename.
+  bool OutputIsPending = false;
+
+  // Flushes every temporary to disk and renames it over its target, in the
+  // order typed, then flushes the folders. On failure discards what is left
+  // and returns false with *Error naming the target as typed.
+  bool Commit(std::string* Error);
+  // Removes every temporary; the targets stay as they were.
+  void Discard();
+  // The last ">" target: the one the program's output is meant for.
+  std::optional<TOutputTarget> LastReplaced() const;
+
+ private:
+  struct TPending {
+    std::string Temporary;
+    std::string Target;
+    TOutputTarget Shown;
+    int Descriptor;
+  };
+  std::vector<TPending> Pending;
+  friend std::optional<TRedirectedFiles> OpenRedirections(const std::vector<TRedirection>&,
+                                                          std::string*);
 };
 
-// Opens every redirection; on the first failure closes what it opened and
-// returns nothing with *Error naming the target as typed.
+// Opens every redirection; on the first failure closes and removes what it
+// made and returns nothing with *Error naming the target as typed.
 std::optional<TRedirectedFiles> OpenRedirections(const std::vector<TRedirection>& Redirections,
                                                  std::string* Error);

@@ -1,43 +1,35 @@
 #include "RunProgram.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/signalfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <initializer_list>
+
+#include "ProgressLine.h"
+#include "StopSignals.h"
 
 namespace {
 
-// Sets SIGINT and SIGQUIT to Action; returns what they were.
-struct TSavedSignals {
-  struct sigaction Interrupt {};
-  struct sigaction Quit {};
-};
-
-TSavedSignals SetInterruptSignals(void (*Action)(int)) {
-  struct sigaction New {};
-  New.sa_handler = Action;
-  sigemptyset(&New.sa_mask);
-  TSavedSignals Old;
-  sigaction(SIGINT, &New, &Old.Interrupt);
-  sigaction(SIGQUIT, &New, &Old.Quit);
-  return Old;
-}
-
-void RestoreInterruptSignals(const TSavedSignals& Saved) {
-  sigaction(SIGINT, &Saved.Interrupt, nullptr);
-  sigaction(SIGQUIT, &Saved.Quit, nullptr);
-}
+constexpr auto TickInterval = std::chrono::milliseconds(500);
 
 // In the child between fork and exec: async-signal-safe calls only.
 [[noreturn]] void ExecChild(const char* Path, char* const* Argv, const TRedirectedFiles& Files,
-                            int ReportFd) {
-  signal(SIGINT, SIG_DFL);
-  signal(SIGQUIT, SIG_DFL);
+                            int ErrorFd, int Inherited, int ReportFd) {
+  for (const int Signal : {SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGCHLD})
+    signal(Signal, SIG_DFL);
+  sigprocmask(SIG_SETMASK, &OriginalSignalMask(), nullptr);
   if ((Files.Input >= 0 && dup2(Files.Input, STDIN_FILENO) < 0) ||
-      (Files.Output >= 0 && dup2(Files.Output, STDOUT_FILENO) < 0)) {
+      (Files.Output >= 0 && dup2(Files.Output, STDOUT_FILENO) < 0) ||
+      (ErrorFd >= 0 && dup2(ErrorFd, STDERR_FILENO) < 0) ||
+      (Inherited >= 0 && fcntl(Inherited, F_SETFD, 0) < 0)) {
     const int Errno = errno;
     [[maybe_unused]] ssize_t Ignored = write(ReportFd, &Errno, sizeof Errno);
     _exit(127);
@@ -49,57 +41,123 @@ void RestoreInterruptSignals(const TSavedSignals& Saved) {
   _exit(127);
 }
 
-int WaitStatus(pid_t Child) {
-  int Status = 0;
-  while (waitpid(Child, &Status, 0) < 0) {
-    if (errno != EINTR)
-      return 1;
-  }
-  if (WIFEXITED(Status))
-    return WEXITSTATUS(Status);
-  if (WIFSIGNALED(Status))
-    return 128 + WTERMSIG(Status);
+int StatusOf(int WaitStatus) {
+  if (WIFEXITED(WaitStatus))
+    return WEXITSTATUS(WaitStatus);
+  if (WIFSIGNALED(WaitStatus))
+    return 128 + WTERMSIG(WaitStatus);
   return 1;
+}
+
+// Waits for Child while drawing the progress line, relaying its error
+// output from ErrorPipe (-1: none) and passing stop signals on. At every
+// tick the pages written into Pending (-1: none) so far are sent on their
+// way to the disk, so the flush before the rename has little left to do.
+TProgramEnd Supervise(pid_t Child, TProgressLine& Progress, int ErrorPipe, int Pending) {
+  TProgramEnd End{1, 0};
+  const int Signals = StopSignalDescriptor();
+  bool Reaped = false;
+  auto NextTick = std::chrono::steady_clock::now() + TickInterval;
+  while (!Reaped) {
+    pollfd Watched[2] = {{Signals, POLLIN, 0}, {ErrorPipe, POLLIN, 0}};
+    const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        NextTick - std::chrono::steady_clock::now());
+    // Without a signal descriptor the child is looked for at every tick.
+    const int Ready = poll(Watched, 2, static_cast<int>(std::max<long long>(Left.count(), 0)));
+    if (Ready < 0 && errno != EINTR)
+      break;
+    if (Watched[1].revents & (POLLIN | POLLHUP)) {
+      char Buffer[4096];
+      const ssize_t Got = read(ErrorPipe, Buffer, sizeof Buffer);
+      if (Got > 0)
+        Progress.Relay(Buffer, static_cast<std::size_t>(Got));
+      else if (Got == 0)
+        ErrorPipe = -1;  // the program closed it; poll ignores -1
+    }
+    if (Watched[0].revents & POLLIN) {
+      signalfd_siginfo Info{};
+      if (read(Signals, &Info, sizeof Info) == static_cast<ssize_t>(sizeof Info)) {
+        const int Signal = static_cast<int>(Info.ssi_signo);
+        if (Signal == SIGHUP || Signal == SIGTERM) {
+          // A second stop while the program lingers ends it for good.
+          kill(Child, End.StoppedBy ? SIGKILL : Signal);
+          End.StoppedBy = Signal;
+        }
+        // INT and QUIT came from the terminal to the program as well.
+      }
+    }
+    int WaitStatus = 0;
+    const pid_t Done = waitpid(Child, &WaitStatus, WNOHANG);
+    if (Done == Child) {
+      End.Status = StatusOf(WaitStatus);
+      Reaped = true;
+    } else if (Done < 0 && errno != EINTR) {
+      Reaped = true;
+    }
+    if (std::chrono::steady_clock::now() >= NextTick) {
+      if (Pending >= 0)
+        sync_file_range(Pending, 0, 0, SYNC_FILE_RANGE_WRITE);  // only a head start
+      Progress.Tick();
+      NextTick += TickInterval;
+    }
+  }
+  // What the program wrote last, up to what is there now: a grandchild
+  // holding the pipe must not keep command.com waiting.
+  if (ErrorPipe >= 0) {
+    fcntl(ErrorPipe, F_SETFL, O_NONBLOCK);
+    char Buffer[4096];
+    ssize_t Got;
+    while ((Got = read(ErrorPipe, Buffer, sizeof Buffer)) > 0)
+      Progress.Relay(Buffer, static_cast<std::size_t>(Got));
+  }
+  Progress.Erase();
+  return End;
 }
 
 }  // namespace
 
-int RunProgram(const std::string& Path, const std::vector<std::string>& Arguments,
-               const TRedirectedFiles& Files, std::string* Error) {
+TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, std::string* Error) {
   std::vector<char*> Argv;
-  Argv.push_back(const_cast<char*>(Path.c_str()));
-  for (std::size_t i = 1; i < Arguments.size(); ++i)
-    Argv.push_back(const_cast<char*>(Arguments[i].c_str()));
+  Argv.push_back(const_cast<char*>(Program.Path.c_str()));
+  for (const std::string& Argument : Program.Arguments)
+    Argv.push_back(const_cast<char*>(Argument.c_str()));
   Argv.push_back(nullptr);
 
+  TProgressLine Progress(Files.Output, Files.OutputStart, STDERR_FILENO,
+                         isatty(STDERR_FILENO) == 1);
   // Closed by a successful exec: an errno read from it means exec failed.
   int Report[2];
-  if (pipe2(Report, O_CLOEXEC) != 0) {
+  int ErrorPipe[2] = {-1, -1};
+  if (pipe2(Report, O_CLOEXEC) != 0 || (Progress.Enabled() && pipe2(ErrorPipe, O_CLOEXEC) != 0)) {
     *Error = std::string("Cannot start the program: ") + std::strerror(errno) + ".";
-    return 1;
+    return {1, 0};
   }
-  const TSavedSignals Saved = SetInterruptSignals(SIG_IGN);
   const pid_t Child = fork();
   if (Child == 0)
-    ExecChild(Path.c_str(), Argv.data(), Files, Report[1]);
+    ExecChild(Program.Path.c_str(), Argv.data(), Files, ErrorPipe[1], Program.Inherited, Report[1]);
   const int ForkErrno = errno;
   close(Report[1]);
+  if (ErrorPipe[1] >= 0)
+    close(ErrorPipe[1]);
   if (Child < 0) {
     close(Report[0]);
-    RestoreInterruptSignals(Saved);
+    if (ErrorPipe[0] >= 0)
+      close(ErrorPipe[0]);
     *Error = std::string("Cannot start the program: ") + std::strerror(ForkErrno) + ".";
-    return 1;
+    return {1, 0};
   }
   int ExecErrno = 0;
   ssize_t Got;
   while ((Got = read(Report[0], &ExecErrno, sizeof ExecErrno)) < 0 && errno == EINTR) {
   }
   close(Report[0]);
-  int Status = WaitStatus(Child);
-  RestoreInterruptSignals(Saved);
+  TProgramEnd End =
+      Supervise(Child, Progress, ErrorPipe[0], Files.OutputIsPending ? Files.Output : -1);
+  if (ErrorPipe[0] >= 0)
+    close(ErrorPipe[0]);
   if (Got == static_cast<ssize_t>(sizeof ExecErrno)) {
-    *Error = "Cannot run " + Arguments.front() + ": " + std::strerror(ExecErrno) + ".";
-    Status = 1;
+    *Error = "Cannot run " + Program.Name + ": " + std::strerror(ExecErrno) + ".";
+    End.Status = 1;
   }
-  return Status;
+  return End;
 }

@@ -1,10 +1,14 @@
 // Running the program of a command: fork, hand it the redirected files as
-// its descriptors 0 and 1 (its standard error stays command.com's), execv,
-// and wait for it.
+// its descriptors 0 and 1, execv, and wait for it.
 //
-// While the program runs command.com ignores SIGINT and SIGQUIT, as a shell
-// does, so Ctrl-C in the window stops the program and command.com reports
-// its status. The program inherits command.com's environment.
+// Its standard error is command.com's; when the progress line is shown it
+// goes through command.com instead, so the two never mix on the screen.
+// While the program runs, INT and QUIT from the terminal are left to the
+// program, as a shell does, so Ctrl-C stops the program and command.com
+// reports its status. HUP (the window closed) and TERM are passed on to the
+// program, and a second one kills it: either way command.com waits for it
+// and reports that it was told to stop, so its caller can clean up. The
+// program inherits command.com's environment and the original signal mask.
 #pragma once
 
 #include <string>
@@ -12,7 +16,21 @@
 
 #include "Redirections.h"
 
-// The program's exit status, or 128 + the signal that ended it. When the
-// program cannot be started, returns 1 with *Error set to one sentence.
-int RunProgram(const std::string& Path, const std::vector<std::string>& Arguments,
-               const TRedirectedFiles& Files, std::string* Error);
+struct TProgram {
+  std::string Name;  // as the command names it, for messages
+  std::string Path;
+  // The words after the program's name.
+  std::vector<std::string> Arguments;
+  // A descriptor the program inherits (-1: none), e.g. an option file.
+  int Inherited = -1;
+};
+
+struct TProgramEnd {
+  // The program's exit status, or 128 + the signal that ended it; 1 when it
+  // could not be started, with *Error set to one sentence.
+  int Status;
+  // The signal that told command.com itself to stop, or 0.
+  int StoppedBy;
+};
+
+TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, std::string* Error);

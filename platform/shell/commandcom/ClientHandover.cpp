@@ -1,0 +1,77 @@
+#include "ClientHandover.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "ClientPassword.h"
+#include "DrivePath.h"
+#include "DriveRoot.h"
+
+namespace {
+
+constexpr const char* ClientFolder = "c:\\mysql\\bin";
+
+std::string FolderOf(const std::string& Path) {
+  const std::size_t Slash = Path.rfind('/');
+  return Slash == std::string::npos ? "." : Path.substr(0, Slash);
+}
+
+// A pipe holding Text, its write end closed: the reader gets Text, then
+// the end. The pipe is made large enough first, so writing never waits for
+// a reader that has not started yet.
+int PipeHolding(const std::string& Text, std::string* Error) {
+  int Ends[2];
+  if (pipe2(Ends, O_CLOEXEC) != 0) {
+    *Error = std::string("Cannot hand over the password: ") + std::strerror(errno) + ".";
+    return -1;
+  }
+  if (Text.size() > 4096)
+    fcntl(Ends[1], F_SETPIPE_SZ, static_cast<int>(Text.size()));  // the write below tells
+  std::size_t Done = 0;
+  while (Done < Text.size()) {
+    const ssize_t Wrote = write(Ends[1], Text.data() + Done, Text.size() - Done);
+    if (Wrote < 0 && errno == EINTR)
+      continue;
+    if (Wrote <= 0) {
+      *Error = std::string("Cannot hand over the password: ") + std::strerror(errno) + ".";
+      close(Ends[0]);
+      close(Ends[1]);
+      return -1;
+    }
+    Done += static_cast<std::size_t>(Wrote);
+  }
+  close(Ends[1]);
+  return Ends[0];
+}
+
+}  // namespace
+
+bool IsClientProgram(const std::string& Program) {
+  const std::optional<std::string> Folder = MapDrivePath(ClientFolder, nullptr);
+  return Folder && FolderOf(Program) == *Folder;
+}
+
+std::optional<TClientStart> PrepareClientStart(const std::vector<std::string>& Words,
+                                               std::string* Error) {
+  TClientWords Taken = TakeClientPassword(Words);
+  TClientStart Start;
+  if (Taken.Password) {
+    std::optional<std::string> Text = ClientOptionFile(*Taken.Password);
+    std::fill(Taken.Password->begin(), Taken.Password->end(), '\0');
+    if (!Text) {
+      *Error = "The password is too long to hand over to " + Words.front() + ".";
+      return std::nullopt;
+    }
+    Start.OptionFile = PipeHolding(*Text, Error);
+    std::fill(Text->begin(), Text->end(), '\0');
+    if (Start.OptionFile < 0)
+      return std::nullopt;
+    Start.Arguments.push_back("--defaults-extra-file=/dev/fd/" + std::to_string(Start.OptionFile));
+  }
+  Start.Arguments.insert(Start.Arguments.end(), Taken.Words.begin() + 1, Taken.Words.end());
+  return Start;
+}

@@ -1,0 +1,29 @@
+// The MySQL client programs in drive C:'s mysql\bin folder get their
+// password without a "-p<password>" word in their arguments, which every
+// local user could read in /proc/PID/cmdline until the program blanks it.
+// The words are taken out (ClientPassword.h) and the password goes into an
+// option file that the program reads from a pipe, named by a first argument
+// "--defaults-extra-file=/dev/fd/N": both MariaDB's and MySQL's clients read
+// that option first, only this user's processes can open the pipe, and
+// nothing reaches a disk. (The MYSQL_PWD variable would also do, but MySQL
+// has deprecated it.)
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// True when Program (the path found for a command) lies in drive C:'s
+// mysql\bin folder.
+bool IsClientProgram(const std::string& Program);
+
+struct TClientStart {
+  std::vector<std::string> Arguments;  // the words after the program's name
+  int OptionFile = -1;                 // the pipe's read end, or -1
+};
+
+// The arguments to start a client with (Words[0] its name), and the pipe
+// that holds its password when a word gave one. Nothing, with *Error set to
+// one sentence, when the password cannot be handed over.
+std::optional<TClientStart> PrepareClientStart(const std::vector<std::string>& Words,
+                                               std::string* Error);

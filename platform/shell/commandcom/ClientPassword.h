@@ -1,0 +1,58 @@
+// Taking the password out of a MySQL client's arguments, as pure functions
+// on words and text: which words give the password, and the option file
+// that hands it over instead (ClientHandover.h does the handing).
+//
+// The words are read the way mysqldump (MariaDB 10.11) reads its arguments;
+// MariaDB's and MySQL's clients share that grammar (each pinned by a test):
+// - "-pVALUE" gives the password VALUE, and so does "p" inside a cluster
+//   of letters ("-vpVALUE", the letters before p taking no value). "-p"
+//   alone, or ending a cluster, makes the client ask in its window.
+// - The last password option is the one that counts, "--password" forms
+//   included. Only the "-p" forms are taken: a "--password=VALUE" word is
+//   left as typed, unless a later "-pVALUE" overrides it (the client reads
+//   the option file first, so any password argument would override that).
+// - A word that a preceding option reads as its value is no option: after a
+//   letter that requires a value and ends its word ("-u -pX": user "-pX"),
+//   after a long option that requires one and has no "=" ("--user -pX"),
+//   and every word after "--". Letters and long names are read as the
+//   client does: long names ignore case, "_" stands for "-", an
+//   unambiguous beginning of a name stands for it, and "loose-",
+//   "maximum-", "skip-", "disable-" and "enable-" may come first. A letter
+//   or long name the client would refuse is taken to require a value, so
+//   the word after it is never mistaken for a password. The table of
+//   options is mysqldump's: another client's letter that takes a value
+//   where mysqldump's takes none (the mysql client's "-e") is misread.
+// Nothing here looks at files, processes or the environment.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct TClientWords {
+  // The program's words (its name first) with the password words taken
+  // out: every "-pVALUE", and, when a password is handed over, every
+  // password option before it, "-p" and "--password" forms alike. A
+  // cluster keeps its other letters ("-vpX" becomes "-v").
+  std::vector<std::string> Words;
+  // The password to hand over, from the last password option when that is
+  // a "-pVALUE". Nothing when no such word counts, and (with Words as
+  // given) when the words' own leading option-file options would clash
+  // with a first "--defaults-extra-file" argument: "--no-defaults" first,
+  // or a "--defaults-file=" or "--defaults-extra-file=" among them.
+  std::optional<std::string> Password;
+};
+
+TClientWords TakeClientPassword(const std::vector<std::string>& Words);
+
+// The longest line MariaDB's option-file reader takes whole, newline not
+// counted: a longer one is read as two lines, the password cut in two.
+inline constexpr std::size_t MaxOptionFileLine = 4094;
+
+// "[client]\npassword=\"...\"\n", the value escaped so that the client
+// reads back exactly Password: backslash and double quote behind a
+// backslash, tab, carriage return and newline as \t, \r and \n. Nothing
+// when the password line would be longer than MaxOptionFileLine, or
+// Password holds a NUL, which ends the line for the client.
+std::optional<std::string> ClientOptionFile(const std::string& Password);

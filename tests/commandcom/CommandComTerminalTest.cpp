@@ -1,0 +1,145 @@
+// command.com on a real terminal (a pseudo-terminal of the test's own):
+// the progress line it draws while a program's output goes into a file.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "CommandComFixture.h"
+
+namespace {
+
+// What a terminal shows for Raw, line by line: "\r" returns to the start
+// of the line, ESC [ K erases from the cursor to its end.
+std::string Rendered(const std::string& Raw) {
+  std::vector<std::string> Lines(1);
+  std::size_t Column = 0;
+  for (std::size_t i = 0; i < Raw.size(); ++i) {
+    if (Raw.compare(i, 3, "\033[K") == 0) {
+      Lines.back().resize(Column);
+      i += 2;
+    } else if (Raw[i] == '\r') {
+      Column = 0;
+    } else if (Raw[i] == '\n') {
+      Lines.emplace_back();
+      Column = 0;
+    } else {
+      std::string& Line = Lines.back();
+      if (Column < Line.size())
+        Line[Column] = Raw[i];
+      else
+        Line += Raw[i];
+      ++Column;
+    }
+  }
+  std::string Screen;
+  for (const std::string& Line : Lines)
+    Screen += Line + "\n";
+  return Screen;
+}
+
+// command.com started on a pseudo-terminal, its output read as it comes.
+class TTerminalRun {
+ public:
+  explicit TTerminalRun(const TProcessSpec& Spec) {
+    std::vector<char*> Argv, Envp;
+    std::vector<std::string> Arguments = Spec.Arguments, Environment = Spec.Environment;
+    for (std::string& Each : Arguments)
+      Argv.push_back(Each.data());
+    Argv.push_back(nullptr);
+    for (std::string& Each : Environment)
+      Envp.push_back(Each.data());
+    Envp.push_back(nullptr);
+    Pid = forkpty(&Terminal, nullptr, nullptr, nullptr);
+    if (Pid == 0) {
+      if (chdir(Spec.Folder.c_str()) == 0)
+        execve(Argv[0], Argv.data(), Envp.data());
+      _exit(127);
+    }
+  }
+  ~TTerminalRun() {
+    if (Pid > 0 && !Reaped) {
+      kill(Pid, SIGKILL);
+      waitpid(Pid, nullptr, 0);
+    }
+    if (Terminal >= 0)
+      close(Terminal);
+  }
+  TTerminalRun(const TTerminalRun&) = delete;
+  TTerminalRun& operator=(const TTerminalRun&) = delete;
+
+  // Reads what comes until Condition holds for all of it; false when the
+  // terminal closed first or nothing came for 20 s (a real hang).
+  template <typename TCondition>
+  bool ReadUntil(TCondition Condition) {
+    while (!Condition(Output)) {
+      if (!ReadMore())
+        return false;
+    }
+    return true;
+  }
+  // Reads until every writer has closed the terminal; false on a hang.
+  bool ReadToEnd() {
+    while (ReadMore()) {
+    }
+    return Closed;
+  }
+  int Wait() {
+    int Status = 0;
+    waitpid(Pid, &Status, 0);
+    Reaped = true;
+    return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+  }
+
+  std::string Output;
+
+ private:
+  bool ReadMore() {
+    pollfd Watched{Terminal, POLLIN, 0};
+    if (poll(&Watched, 1, 20'000) <= 0)
+      return false;
+    char Buffer[4096];
+    const ssize_t Got = read(Terminal, Buffer, sizeof Buffer);
+    if (Got <= 0) {
+      Closed = true;  // EIO: every writer has closed it
+      return false;
+    }
+    Output.append(Buffer, static_cast<std::size_t>(Got));
+    return true;
+  }
+
+  bool Closed = false;
+  pid_t Pid = -1;
+  int Terminal = -1;
+  bool Reaped = false;
+};
+
+// While the output grows the line shows how much has been written and for
+// how long; it is erased before the program's error output and at the end,
+// and never reaches the file.
+TEST_F(CommandComTest, ShowsProgressWhileTheOutputGrows) {
+  WriteScript(Bin + "/writer", R"(/bin/head -c 1234567 /dev/zero
+while [ ! -e go ]; do /bin/sleep 0.02; done
+echo "an error line" >&2)");
+  TTerminalRun Run(Spec({}, {R"(DBBACKUP_COMMAND_LINE=/c writer > c:\out.sql)"}));
+  const std::regex Progress("\r已寫入 1\\.2 MB，[0-9]+ 秒\033\\[K");
+  ASSERT_TRUE(Run.ReadUntil([&](const std::string& Shown) {
+    return std::regex_search(Shown, Progress);
+  })) << Run.Output;
+  WriteFile(Here + "/go", "");
+  ASSERT_TRUE(Run.ReadToEnd());
+  EXPECT_EQ(Run.Wait(), 0);
+
+  // The line was taken off the screen before the error line came.
+  EXPECT_NE(Run.Output.find("\r\033[Kan error line"), std::string::npos) << Run.Output;
+  EXPECT_EQ(Rendered(Run.Output), "an error line\n\n");
+  EXPECT_EQ(ReadFile(DriveC + "/out.sql"), std::string(1234567, '\0'));
+}
+
+}  // namespace
