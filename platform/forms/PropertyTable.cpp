@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QPalette>
 #include <array>
+#include <limits>
 
 #include "Controls.h"
 #include "Form.h"
@@ -215,9 +216,10 @@ std::vector<TClassRules> MakeControlClasses() {
                   }},
                  {"MaxLength",
                   [](QWidget& C, const TLayoutProperty& P, TPropertyContext& X) {
-                    // 0 means no limit, as Qt's own default does.
+                    // 0 means no limit, which Qt's 32767 is not.
                     const int Length = X.Values.AtLeast(P, 0);
-                    As<TEdit>(C).setMaxLength(Length == 0 ? 32767 : Length);
+                    As<TEdit>(C).setMaxLength(Length == 0 ? std::numeric_limits<int>::max()
+                                                          : Length);
                   }},
              }})});
   Classes.push_back(

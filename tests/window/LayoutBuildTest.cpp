@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,29 @@ TEST(LayoutBuild, FillsFieldsBindsEventsAndRaisesOnCreateOnceComplete) {
   // Not the default button: Enter in the edit presses nothing.
   QTest::keyClick(Form.Edit1, Qt::Key_Return);
   EXPECT_EQ(Form.Clicks.size(), 1u);
+}
+
+// An edit field has no length limit of its own unless the layout sets one;
+// 0 also means none (Qt would cut a paste at 32767 characters).
+TEST(LayoutBuild, LimitsAnEditsLengthOnlyWhereTheLayoutSaysSo) {
+  struct TCase {
+    const char* Name;
+    std::string Property;
+    int MaxLength;
+  };
+  const std::vector<TCase> Cases = {
+      {"none stored", "", std::numeric_limits<int>::max()},
+      {"0 stored", "    MaxLength = 0\n", std::numeric_limits<int>::max()},
+      {"8 stored", "    MaxLength = 8\n", 8},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TProbeForm Form;
+    Form.LoadLayout(
+        Replaced(ProbeLayout, "    TabOrder = 1\n", "    TabOrder = 1\n" + Case.Property),
+        "Probe.dfm");
+    EXPECT_EQ(Form.Edit1->maxLength(), Case.MaxLength);
+  }
 }
 
 TEST(LayoutBuild, RefusesAFaultyLayoutNamingLineAndName) {
