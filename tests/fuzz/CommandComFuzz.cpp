@@ -1,10 +1,13 @@
-// command.com's parser and drive mapping on arbitrary bytes: no crash, no
-// undefined behaviour, and every mapped path inside its drive's folder.
+// command.com's parser, drive mapping and password hand-over on arbitrary
+// bytes: no crash, no undefined behaviour, every mapped path inside its
+// drive's folder, and an option file that holds its password on one line.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "ClientPassword.h"
 #include "CommandLine.h"
 #include "DrivePath.h"
 
@@ -37,6 +40,25 @@ void RequireInsideRoot(std::string_view Word) {
   }
 }
 
+// The client keeps its name and loses words only; the option file has its
+// two lines and nothing after them.
+void RequireSoundHandover(const std::vector<std::string>& Words) {
+  const TClientWords Taken = TakeClientPassword(Words);
+  Require(Taken.Words.size() <= Words.size());
+  Require(Taken.Words.empty() == Words.empty());
+  if (!Words.empty())
+    Require(Taken.Words.front() == Words.front());
+  if (!Taken.Password)
+    return;
+  const std::optional<std::string> File = ClientOptionFile(*Taken.Password);
+  if (!File)
+    return;
+  const std::string_view Text = *File;
+  Require(Text.substr(0, 18) == "[client]\npassword=");
+  Require(Text.back() == '\n' && Text.find('\n', 9) == Text.size() - 1);
+  Require(Text.size() - 10 <= MaxOptionFileLine);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
@@ -48,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     return 0;
   if (!Parsed->Words.empty())
     RequireInsideRoot(Parsed->Words.front());
+  RequireSoundHandover(Parsed->Words);
   for (const TRedirection& Redirection : Parsed->Redirections)
     RequireInsideRoot(Redirection.Target);
   return 0;

@@ -18,7 +18,10 @@
 
 namespace {
 
-constexpr auto TickInterval = std::chrono::milliseconds(500);
+// Written pages are sent to the disk at every tick; the progress line is
+// redrawn at every fifth, twice a second.
+constexpr auto TickInterval = std::chrono::milliseconds(100);
+constexpr int TicksPerRedraw = 5;
 
 // In the child between fork and exec: async-signal-safe calls only.
 [[noreturn]] void ExecChild(const char* Path, char* const* Argv, const TRedirectedFiles& Files,
@@ -52,12 +55,14 @@ int StatusOf(int WaitStatus) {
 // Waits for Child while drawing the progress line, relaying its error
 // output from ErrorPipe (-1: none) and passing stop signals on. At every
 // tick the pages written into Pending (-1: none) so far are sent on their
-// way to the disk, so the flush before the rename has little left to do.
+// way to the disk, so the flush before the rename has little left to do
+// and the dump's own writes never wait for it.
 TProgramEnd Supervise(pid_t Child, TProgressLine& Progress, int ErrorPipe, int Pending) {
   TProgramEnd End{1, 0};
   const int Signals = StopSignalDescriptor();
   bool Reaped = false;
   auto NextTick = std::chrono::steady_clock::now() + TickInterval;
+  int Ticks = 0;
   while (!Reaped) {
     pollfd Watched[2] = {{Signals, POLLIN, 0}, {ErrorPipe, POLLIN, 0}};
     const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -94,11 +99,13 @@ TProgramEnd Supervise(pid_t Child, TProgressLine& Progress, int ErrorPipe, int P
     } else if (Done < 0 && errno != EINTR) {
       Reaped = true;
     }
-    if (std::chrono::steady_clock::now() >= NextTick) {
+    if (const auto Now = std::chrono::steady_clock::now(); Now >= NextTick) {
       if (Pending >= 0)
         sync_file_range(Pending, 0, 0, SYNC_FILE_RANGE_WRITE);  // only a head start
-      Progress.Tick();
-      NextTick += TickInterval;
+      if (++Ticks % TicksPerRedraw == 0)
+        Progress.Tick();
+      // After a stall the ticks go on from now rather than catching up.
+      NextTick = std::max(NextTick + TickInterval, Now);
     }
   }
   // What the program wrote last, up to what is there now: a grandchild
