@@ -6,8 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -44,6 +44,22 @@ std::string Rendered(const std::string& Raw) {
   return Screen;
 }
 
+// True when Shown holds Start, a number of seconds, " 秒" and the erase
+// that ends a progress line.
+bool ShowsProgressLine(const std::string& Shown, const std::string& Start) {
+  for (std::size_t At = Shown.find(Start); At != std::string::npos;
+       At = Shown.find(Start, At + 1)) {
+    std::size_t End = At + Start.size();
+    const std::size_t Digits = End;
+    while (End < Shown.size() && Shown[End] >= '0' && Shown[End] <= '9')
+      ++End;
+    const std::string Finish = " 秒\033[K";
+    if (End > Digits && Shown.compare(End, Finish.size(), Finish) == 0)
+      return true;
+  }
+  return false;
+}
+
 // command.com started on a pseudo-terminal, its output read as it comes.
 class TTerminalRun {
  public:
@@ -75,7 +91,8 @@ class TTerminalRun {
   TTerminalRun& operator=(const TTerminalRun&) = delete;
 
   // Reads what comes until Condition holds for all of it; false when the
-  // terminal closed first or nothing came for 20 s (a real hang).
+  // terminal closed first, or on a real hang: nothing came for 20 s, or a
+  // minute has passed since the start.
   template <typename TCondition>
   bool ReadUntil(TCondition Condition) {
     while (!Condition(Output)) {
@@ -102,7 +119,7 @@ class TTerminalRun {
  private:
   bool ReadMore() {
     pollfd Watched{Terminal, POLLIN, 0};
-    if (poll(&Watched, 1, 20'000) <= 0)
+    if (std::chrono::steady_clock::now() > GiveUp || poll(&Watched, 1, 20'000) <= 0)
       return false;
     char Buffer[4096];
     const ssize_t Got = read(Terminal, Buffer, sizeof Buffer);
@@ -115,6 +132,8 @@ class TTerminalRun {
   }
 
   bool Closed = false;
+  const std::chrono::steady_clock::time_point GiveUp =
+      std::chrono::steady_clock::now() + std::chrono::minutes(1);
   pid_t Pid = -1;
   int Terminal = -1;
   bool Reaped = false;
@@ -128,9 +147,9 @@ TEST_F(CommandComTest, ShowsProgressWhileTheOutputGrows) {
 while [ ! -e go ]; do /bin/sleep 0.02; done
 echo "an error line" >&2)");
   TTerminalRun Run(Spec({}, {R"(DBBACKUP_COMMAND_LINE=/c writer > c:\out.sql)"}));
-  const std::regex Progress("\r已寫入 1\\.2 MB，[0-9]+ 秒\033\\[K");
+
   ASSERT_TRUE(Run.ReadUntil([&](const std::string& Shown) {
-    return std::regex_search(Shown, Progress);
+    return ShowsProgressLine(Shown, "\r已寫入 1.2 MB，");
   })) << Run.Output;
   WriteFile(Here + "/go", "");
   ASSERT_TRUE(Run.ReadToEnd());
