@@ -79,14 +79,18 @@ interpreter_running() {
 
 interpreter_finished() { ! interpreter_running "$1"; }
 
-# True while a dump utility started with drive C: at $1 runs.
-dump_utility_running() {
+# Process ids, one per line, of the dump utilities started with drive C:
+# at $1 that run.
+dump_utility_pids() {
   local pid
   for pid in $(processes_of_drive "$1"); do
-    case $(process_name "$pid") in mysqldump | mariadb-dump) proc_alive "$pid" && return 0 ;; esac
+    case $(process_name "$pid") in mysqldump | mariadb-dump) proc_alive "$pid" && echo "$pid" ;; esac
   done
-  return 1
+  return 0
 }
+
+# True while a dump utility started with drive C: at $1 runs.
+dump_utility_running() { [[ -n "$(dump_utility_pids "$1")" ]]; }
 
 dump_utility_finished() { ! dump_utility_running "$1"; }
 
@@ -102,14 +106,40 @@ log_terminals() {
   DBBACKUP_FOLDER=$1
 }
 
-# What terminal window $1 has shown so far, with log_terminals folder $2:
-# its log without carriage returns. Fails while there is no log.
-terminal_text() {
+# The log that terminal window $1 keeps, with log_terminals folder $2: every
+# byte its program wrote, escapes and all. Fails while there is none. The
+# log stays once the terminal has closed.
+terminal_log() {
   local pid log
   pid=$(xdotool getwindowpid "$1" 2>/dev/null) || return 1
   log=$(compgen -G "$2/Xterm.log.*.$pid" | head -n 1) || return 1
   [[ -n $log ]] || return 1
-  tr -d '\r' <"$log"
+  echo "$log"
+}
+
+# The lines a terminal's log $1 leaves on the screen: a carriage return goes
+# back to the start of its line, ESC [ K erases from there to the end, so a
+# line redrawn in place (command.com's progress) shows as it was last drawn
+# and an erased one not at all. Other escapes are kept as they are.
+render_terminal_log() {
+  perl -CSD -ne '
+    no warnings "utf8"; # a log read while it grows may end inside a character
+    chomp;
+    my ($column, @cells) = (0);
+    for my $piece (split /(\r|\e\[0?K)/) {
+      if ($piece eq "\r") { $column = 0 }
+      elsif ($piece =~ /^\e\[0?K$/) { splice @cells, $column }
+      else { $cells[$column++] = $_ for split //, $piece }
+    }
+    print join("", map { $_ // " " } @cells), "\n"' "$1"
+}
+
+# What terminal window $1 shows, with log_terminals folder $2, as
+# render_terminal_log makes it. Fails while there is no log.
+terminal_text() {
+  local log
+  log=$(terminal_log "$1" "$2") || return 1
+  render_terminal_log "$log"
 }
 
 # Waits up to $2 seconds for the dump into file $1 to be complete and the

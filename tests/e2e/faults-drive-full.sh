@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # A backup larger than the room left on drive C:. Drive C: is a 2 MB
-# tmpfs holding an earlier, unrelated file; the dump of a database of about
-# 8 MB fills it. The dump utility's write error and command.com's note stay
-# in the terminal until Enter, the earlier file is untouched, and dbbackup
-# stays usable. Mounting needs root: without it, or where the sandbox
-# forbids it, the test reports itself skipped.
+# tmpfs holding an unrelated file and an earlier dump under the backup's
+# name (a small one); the dump of a database of about 8 MB fills the rest.
+# The dump utility's write error and command.com's note that the earlier
+# dump was kept stay in the terminal until Enter; both files are untouched,
+# nothing temporary is left, and dbbackup stays usable. Mounting needs root:
+# without it, or where the sandbox forbids it, the test reports itself
+# skipped.
 source "$(dirname "$0")/lib/harness.sh"
 
 if [[ $(id -u) -ne 0 ]]; then
@@ -21,39 +23,39 @@ e2e_start_server
 large_database=big
 e2e_load_large "$large_database" 8
 
-earlier=$E2E_DRIVE/notes.txt
-head -c 65536 /dev/urandom | base64 >"$earlier"
-earlier_sum=$(md5sum <"$earlier")
+# Copies outside drive C: to compare with.
+unrelated=$E2E_DRIVE/notes.txt
+head -c 65536 /dev/urandom | base64 >"$E2E_RUN/notes.txt"
+cp "$E2E_RUN/notes.txt" "$unrelated"
+stamp=20240801
+earlier=$E2E_RUN/earlier.sql
+e2e_dump_sample "$earlier"
+cp "$earlier" "$(dump_file_of "$E2E_DRIVE" "$large_database" "$stamp")"
 
 terminals=$E2E_RUN/terminals
 log_terminals "$terminals"
 e2e_start_dbbackup
 
-stamp=20240801
 e2e_fill_sample_form "$large_database" "$stamp"
-press_backup_button "$DBBACKUP_WINDOW"
-boxes=$(answer_message_boxes "$DBBACKUP_PID" "$DBBACKUP_WINDOW" "$E2E_OUT/box" ok) ||
-  e2e_fail "a message box would not close"
-[[ $boxes -eq 1 ]] || e2e_fail "expected one message box (the preview), saw $boxes"
-
+e2e_press_and_answer yes 2 "$E2E_OUT/box"
 e2e_wait_for_terminal "$large_database$stamp"
 e2e_wait_for_failure_note "$terminals"
 wait_until 10 dump_utility_finished "$E2E_DRIVE" || e2e_fail "the dump utility still runs"
 screenshot "$E2E_OUT/terminal.png" "$terminal"
-expected='mysqldump: Got errno 28 on write
-命令失敗 (結束代碼 5)。按 Enter 關閉此視窗。
-The command failed (exit code 5). Press Enter to close this window.'
+expected="mysqldump: Got errno 28 on write
+$(e2e_failure_note 5 "$(e2e_typed_dump_file "$large_database" "$stamp")" kept)"
 [[ $text == "$expected" ]] || e2e_fail "the terminal shows"$'\n'"$text"$'\n'"instead of"$'\n'"$expected"
 e2e_log "the terminal shows: ${text%%$'\n'*}"
 window_viewable "$terminal" || e2e_fail "the terminal closed before the error was read"
 interpreter_running "$E2E_DRIVE" || e2e_fail "command.com ended although it holds"
-! dump_completed "$dump" || e2e_fail "a dump completed on a full drive"
-e2e_log "drive C: after the dump: $(df --output=used,avail -k "$E2E_DRIVE" | tail -n 1) (KB used, free);" \
-  "the dump has $(stat -c %s "$dump") bytes"
-[[ "$(md5sum <"$earlier")" == "$earlier_sum" ]] || e2e_fail "the earlier file changed"
+e2e_log "drive C: after the dump: $(df --output=used,avail -k "$E2E_DRIVE" | tail -n 1) (KB used, free)"
+e2e_expect_same_bytes "$earlier" "$dump" "after the failed dump"
+e2e_expect_same_bytes "$E2E_RUN/notes.txt" "$unrelated" "after the failed dump"
+e2e_expect_no_temporary "after the failed dump"
 [[ -L $E2E_DRIVE/mysql/bin/mysqldump ]] || e2e_fail "drive C: has no link to the dump utility"
 e2e_expect_window_usable
 
 e2e_close_failed_terminal
+e2e_expect_same_bytes "$earlier" "$dump" "after the terminal closed"
 e2e_expect_window_usable
 e2e_log "PASS"

@@ -3,7 +3,8 @@
 # c:\mysql\bin\mysqldump nor the search path has one. dbbackup runs with a
 # search path that holds a terminal and nothing else, which the terminal
 # and command.com inherit. command.com names the missing program in the
-# terminal, which stays open until Enter; no dump file is left behind and
+# terminal, with the note that nothing was written, and the terminal stays
+# open until Enter; no dump file, nor a temporary one, is left behind and
 # dbbackup stays usable.
 source "$(dirname "$0")/lib/harness.sh"
 
@@ -21,22 +22,19 @@ e2e_start_dbbackup
 
 stamp=20240501
 e2e_fill_sample_form "$SAMPLE_DATABASE" "$stamp"
-press_backup_button "$DBBACKUP_WINDOW"
-boxes=$(answer_message_boxes "$DBBACKUP_PID" "$DBBACKUP_WINDOW" "$E2E_OUT/box" ok) ||
-  e2e_fail "a message box would not close"
-[[ $boxes -eq 1 ]] || e2e_fail "expected one message box (the preview), saw $boxes"
+e2e_press_and_answer ok 1 "$E2E_OUT/box"
 
 e2e_wait_for_terminal "$SAMPLE_DATABASE$stamp"
 e2e_wait_for_failure_note "$terminals" 20
 screenshot "$E2E_OUT/terminal.png" "$terminal"
-expected='Bad command or file name: c:\mysql\bin\mysqldump
-命令失敗 (結束代碼 1)。按 Enter 關閉此視窗。
-The command failed (exit code 1). Press Enter to close this window.'
+expected='Bad command or file name: c:\mysql\bin\mysqldump'$'\n'
+expected+=$(e2e_failure_note 1 "$(e2e_typed_dump_file "$SAMPLE_DATABASE" "$stamp")" nothing)
 [[ $text == "$expected" ]] || e2e_fail "the terminal shows"$'\n'"$text"$'\n'"instead of"$'\n'"$expected"
 e2e_log "the terminal shows: ${text%%$'\n'*}"
 window_viewable "$terminal" || e2e_fail "the terminal closed before the error was read"
 interpreter_running "$E2E_DRIVE" || e2e_fail "command.com ended although it holds"
 [[ ! -e $dump ]] || e2e_fail "a dump file was left behind ($(stat -c %s "$dump") bytes)"
+e2e_expect_no_temporary "after the failed command"
 [[ ! -e $E2E_DRIVE/mysql ]] || e2e_fail "drive C: got a mysql folder with nothing to link"
 e2e_expect_window_usable
 

@@ -11,11 +11,7 @@ e2e_start_dbbackup
 stamp=20240131
 e2e_fill_sample_form "$SAMPLE_DATABASE" "$stamp"
 screenshot "$E2E_OUT/1-form.png"
-press_backup_button "$DBBACKUP_WINDOW"
-
-boxes=$(answer_message_boxes "$DBBACKUP_PID" "$DBBACKUP_WINDOW" "$E2E_OUT/2-box" ok) ||
-  e2e_fail "a message box would not close"
-[[ $boxes -eq 1 ]] || e2e_fail "expected one message box (the preview), saw $boxes"
+e2e_press_and_answer ok 1 "$E2E_OUT/2-box"
 
 wait_for_dump "$dump" 60 "$E2E_DRIVE" ||
   e2e_fail "no complete dump in $dump within 60 s (files: $(ls "$E2E_DRIVE"))"

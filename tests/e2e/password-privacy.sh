@@ -1,24 +1,55 @@
 #!/usr/bin/env bash
-# While a dump of a large database runs, no process dbbackup started (the
-# terminal, command.com, dbbackup itself) shows the password on its command
-# line, nor does any window title. The dump utility's own command line is
-# its business (MariaDB's client overwrites its password argument); what it
-# shows is reported, as is whether the password sits in an environment.
+# Twenty backups through the window while another user of the machine reads
+# every process's command line (/proc/PID/cmdline) over and over, as fast as
+# it can: it never sees the password, on what dbbackup started (the
+# terminal, command.com, the dump utility) or anywhere else, not even for
+# the moment between a program's start and its own clean-up. No window
+# title shows it either. Whether it sits in an environment, which only the
+# owner can read, is reported.
+#
+# The reader is bin/command_line_poller run as nobody (uid and gid 65534),
+# which only root can arrange; without root the test reports itself
+# skipped. The account is one of this test's own with a password made up
+# now, so that other tests' backups with the sample account, running at the
+# same time, cannot be mistaken for a leak.
 source "$(dirname "$0")/lib/harness.sh"
 
+if [[ $(id -u) -ne 0 ]]; then
+  echo "[password-privacy] SKIP: reading command lines as another user needs root to switch to uid 65534"
+  exit $E2E_SKIP
+fi
 e2e_begin password-privacy window
+poller=$E2E_BIN_DIR/command_line_poller
+[[ -x $poller ]] || e2e_fail "$poller is not built"
 e2e_start_server
-large_database=big
-e2e_load_large "$large_database" 96
+account=watched
+password=Pw-$(od -An -N8 -tx1 /dev/urandom | tr -d ' \n')
+# On the client's input: its command line would show the password.
+e2e_sql <<SQL
+CREATE USER '$account'@'127.0.0.1' IDENTIFIED BY '$password';
+GRANT SELECT, LOCK TABLES, SHOW VIEW, TRIGGER, EVENT ON \`$SAMPLE_DATABASE\`.* TO '$account'@'127.0.0.1';
+SQL
+
+# The reader's own copy, where nobody may run it; the password reaches it on
+# its input.
+e2e_shared_folder
+cp "$poller" "$shared/"
+stop_reading=$shared/stop
+sightings=$E2E_RUN/sightings.txt
+setpriv --reuid=65534 --regid=65534 --clear-groups "$shared/command_line_poller" "$stop_reading" \
+  <<<"$password" >"$sightings" 2>&1 &
+reader=$!
+reading() { [[ "$(head -n 1 "$sightings")" == watching ]]; }
+wait_until 10 reading || e2e_fail "the command-line reader did not start: $(cat "$sightings")"
+reader_uid=$(awk '/^Uid:/ { print $2 }' "/proc/$reader/status")
+[[ $reader_uid == 65534 ]] || e2e_fail "the command-line reader runs as uid $reader_uid, not 65534"
+
 e2e_start_dbbackup
 
-stamp=20240315
-e2e_fill_sample_form "$large_database" "$stamp"
-
-# One line per process and look: "PID NAME where" with where one of
-# "clean", "command-line", "environment"; the dump utility's line carries
-# its arguments with the password replaced. Nothing here puts the password
-# on a command line: bash reads /proc itself.
+# One line per process and look: "PID NAME where" with where one of "clean",
+# "command-line", "environment"; the dump utility's line carries its
+# arguments with the password replaced. Only processes with the test's
+# drive C:, which the reader cannot tell apart; bash reads /proc itself.
 samples=$E2E_RUN/samples
 stop_sampling=$E2E_RUN/stop-sampling
 sample_processes() {
@@ -31,10 +62,10 @@ sample_processes() {
       case $name in
         mysqldump | mariadb-dump)
           local shown="${arguments[*]}"
-          echo "$pid $name utility ${shown//"$SAMPLE_PASSWORD"/<password>}"
+          echo "$pid $name utility ${shown//"$password"/<password>}"
           ;;
         *)
-          if [[ "${arguments[*]}" == *"$SAMPLE_PASSWORD"* ]]; then
+          if [[ "${arguments[*]}" == *"$password"* ]]; then
             echo "$pid $name command-line"
           else
             echo "$pid $name clean"
@@ -43,12 +74,12 @@ sample_processes() {
       esac
       local environment=()
       { mapfile -d '' environment <"/proc/$pid/environ"; } 2>/dev/null || true
-      [[ "${environment[*]}" == *"$SAMPLE_PASSWORD"* ]] && echo "$pid $name environment"
+      [[ "${environment[*]}" == *"$password"* ]] && echo "$pid $name environment"
     done
     if ((rounds++ % 10 == 0)); then
       local window
       for window in $(xdotool search --name '' 2>/dev/null); do
-        [[ "$(window_title "$window")" == *"$SAMPLE_PASSWORD"* ]] && echo "window $window title"
+        [[ "$(window_title "$window")" == *"$password"* ]] && echo "window $window title"
       done
     fi
     sleep 0.02
@@ -57,19 +88,39 @@ sample_processes() {
 sample_processes >"$samples" &
 sampler=$!
 
-press_backup_button "$DBBACKUP_WINDOW"
-boxes=$(answer_message_boxes "$DBBACKUP_PID" "$DBBACKUP_WINDOW" "$E2E_OUT/box" ok) ||
-  e2e_fail "a message box would not close"
-[[ $boxes -eq 1 ]] || e2e_fail "expected one message box (the preview), saw $boxes"
-wait_for_dump "$dump" 60 "$E2E_DRIVE" || e2e_fail "no complete dump in $dump within 60 s"
-touch "$stop_sampling"
+# The dumps wait at their start until all have been seen, so that the
+# sampling above sees every command.com and terminal for certain. The
+# reader has its chances either way: each dump utility starts when its
+# command.com does.
+e2e_hold_dumps "$SAMPLE_DATABASE" orders
+stamps=()
+for day in $(seq 1 20); do
+  stamps+=("202403$(printf %02d "$day")")
+done
+fill_backup_form "$DBBACKUP_WINDOW" "$SAMPLE_HOST" "$account" "$password" "$SAMPLE_DATABASE"
+for stamp in "${stamps[@]}"; do
+  printf '%s' "$stamp" | set_field "$DBBACKUP_WINDOW" stamp
+  e2e_press_answering_preview "$stamp"
+done
+all_wait() { [[ $(e2e_dumps_waiting) -eq ${#stamps[@]} ]]; }
+wait_until 30 all_wait || e2e_fail "not all dumps started: $(e2e_dumps_waiting) wait for the lock"
+sampled_interpreters() { awk '$2 == "command.com" { print $1 }' "$samples" | sort -u | wc -l; }
+all_sampled() { (($(sampled_interpreters) >= ${#stamps[@]})); }
+wait_until 10 all_sampled || e2e_fail "only $(sampled_interpreters) command.com processes were sampled"
+e2e_release_dumps
+for stamp in "${stamps[@]}"; do
+  dump=$(dump_file_of "$E2E_DRIVE" "$SAMPLE_DATABASE" "$stamp")
+  wait_for_dump "$dump" 60 "$E2E_DRIVE" || e2e_fail "no complete dump in $dump within 60 s"
+done
+touch "$stop_reading" "$stop_sampling"
+wait "$reader" || e2e_fail "the command-line reader failed: $(cat "$sightings")"
 wait "$sampler"
-e2e_log "dump complete: $(stat -c %s "$dump") bytes"
+e2e_log "${#stamps[@]} dumps complete; the reader went over /proc $(awk '$1 == "passes" { print $2 }' "$sightings") times"
 
 sort -u -k1,1n -k2 "$samples" | grep -v ' utility ' >"$E2E_OUT/processes.txt" || true
 grep ' utility ' "$samples" | sort -u >"$E2E_OUT/dump-utility.txt" || true
-e2e_log "processes seen: $(awk '{ print $2 }' "$E2E_OUT/processes.txt" | sort -u | tr '\n' ' ')" \
-  "(command.com in $(grep -c ' command\.com ' "$samples" || true) samples)"
+cp "$sightings" "$E2E_OUT/sightings.txt"
+e2e_log "processes seen: $(awk '{ print $2 }' "$E2E_OUT/processes.txt" | sort -u | tr '\n' ' ')"
 e2e_log "the dump utility's command line: $(cut -d' ' -f4- "$E2E_OUT/dump-utility.txt" | sort -u | paste -sd '|')"
 if grep -q ' environment$' "$E2E_OUT/processes.txt"; then
   e2e_log "the password is in the environment of: $(grep ' environment$' "$E2E_OUT/processes.txt" |
@@ -77,9 +128,12 @@ if grep -q ' environment$' "$E2E_OUT/processes.txt"; then
 fi
 
 count_of() { grep -c -- "$1" "$E2E_OUT/processes.txt" || true; }
-(($(count_of ' command\.com ') > 0)) || e2e_fail "command.com was never seen running"
 (($(count_of ' \(xterm\|x-terminal-emul\) ') > 0)) || e2e_fail "no terminal was seen running"
 [[ -s "$E2E_OUT/dump-utility.txt" ]] || e2e_fail "the dump utility was never seen running"
 leaks=$(grep -E ' command-line$|^window ' "$E2E_OUT/processes.txt" || true)
 [[ -z "$leaks" ]] || e2e_fail "the password shows in: $(echo "$leaks" | awk '{ print $2 }' | sort -u | tr '\n' ' ')"
+# Everything but the count of passes.
+seen=$(grep -v '^passes ' "$sightings")
+[[ $seen == $'watching\nsightings 0' ]] ||
+  e2e_fail "another user saw the password on command lines in ${#stamps[@]} backups:"$'\n'"$seen"
 e2e_log "PASS"

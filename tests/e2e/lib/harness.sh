@@ -119,15 +119,60 @@ e2e_expect_same_as_database() {
 }
 
 # Waits for the terminal that a backup into dump file $1 (database and
-# stamp, no extension) opened, titled with that file; sets $terminal.
+# stamp, no extension) opened, titled with that file, other than the
+# windows in $2 (terminals of earlier backups into the same file); sets
+# $terminal.
 e2e_wait_for_terminal() {
   e2e_terminal_title="$1\\.sql"
+  e2e_terminals_before=" ${2:-} "
   terminal=
   e2e_terminal_shown() {
-    terminal=$(windows_named "$e2e_terminal_title" | head -n 1) && [[ -n $terminal ]]
+    local id
+    for id in $(windows_named "$e2e_terminal_title"); do
+      [[ $e2e_terminals_before == *" $id "* ]] || { terminal=$id && return 0; }
+    done
+    return 1
   }
-  wait_until 20 e2e_terminal_shown || e2e_fail "no terminal window titled ...$1.sql"
+  wait_until 20 e2e_terminal_shown || e2e_fail "no new terminal window titled ...$1.sql"
 }
+
+# The command.com that terminal window $1 runs: the child of the window's
+# process.
+e2e_interpreter_of() {
+  local terminal_pid pid stat parent
+  terminal_pid=$(xdotool getwindowpid "$1" 2>/dev/null) || return 1
+  for pid in $(processes_of_drive "$E2E_DRIVE"); do
+    [[ "$(process_name "$pid")" == command.com ]] || continue
+    { read -r stat <"/proc/$pid/stat"; } 2>/dev/null || continue
+    read -r _ parent _ <<<"${stat##*) }"
+    [[ $parent == "$terminal_pid" ]] && echo "$pid" && return 0
+  done
+  return 1
+}
+
+# command.com's note under a failed command with exit status $1 whose
+# output was to go to $2 (as the command names it: c:\...): "kept" when an
+# earlier file of that name was left as it was, "nothing" when there was
+# none.
+e2e_failure_note() {
+  local status=$1 target=$2
+  case $3 in
+    kept)
+      printf '命令失敗 (結束代碼 %s)。原有的 %s 已保留。按 Enter 關閉此視窗。\n' "$status" "$target"
+      printf 'The command failed (exit code %s). The earlier %s was kept. Press Enter to close this window.\n' \
+        "$status" "$target"
+      ;;
+    nothing)
+      printf '命令失敗 (結束代碼 %s)。沒有寫入 %s。按 Enter 關閉此視窗。\n' "$status" "$target"
+      printf 'The command failed (exit code %s). Nothing was written to %s. Press Enter to close this window.\n' \
+        "$status" "$target"
+      ;;
+    *) return 1 ;;
+  esac
+}
+
+# The dump file of database $1 and stamp $2 as the command names it.
+e2e_typed_dump_file() { printf 'c:\\%s%s.sql' "$1" "$2"; }
 
 # Waits up to $2 seconds (default 30) for command.com's note of a failure
 # in $terminal, whose text log_terminals keeps under $1; sets $text to all
@@ -142,11 +187,102 @@ e2e_wait_for_failure_note() {
 }
 
 # Enter, as a reader would press it, closes the failed command's terminal
-# and ends command.com.
+# and ends its command.com (other backups may run on).
 e2e_close_failed_terminal() {
+  local interpreter
+  interpreter=$(e2e_interpreter_of "$terminal") || e2e_fail "no command.com runs in the terminal"
   send_keys "$terminal" Return
   wait_until 10 window_gone "$terminal" || e2e_fail "the terminal did not close on Enter"
-  wait_until 10 interpreter_finished "$E2E_DRIVE" || e2e_fail "command.com did not end on Enter"
+  wait_until 10 proc_gone "$interpreter" || e2e_fail "command.com did not end on Enter"
+}
+
+# Presses the button and answers the message boxes in mode $1 (as
+# answer_message_boxes takes it), saving them as $3-N.png; fails unless
+# there were $2 of them. $4 starts the failure's reason.
+e2e_press_and_answer() {
+  local mode=$1 expected=$2 shots=$3 what=${4:+$4: } boxes
+  press_backup_button "$DBBACKUP_WINDOW"
+  boxes=$(answer_message_boxes "$DBBACKUP_PID" "$DBBACKUP_WINDOW" "$shots" "$mode") ||
+    e2e_fail "${what}a message box would not close"
+  [[ $boxes -eq $expected ]] || e2e_fail "${what}expected $expected message box(es), saw $boxes"
+}
+
+# Presses the button and answers the preview with Return, waiting for no
+# other box: for backups into a new file, one after another. $1 starts the
+# failure's reason.
+e2e_press_answering_preview() {
+  local box
+  # Terminals open over the screen's corner; no window manager brings the
+  # main window forward when it is clicked.
+  xdotool windowraise "$DBBACKUP_WINDOW"
+  press_backup_button "$DBBACKUP_WINDOW"
+  box=$(wait_for_dialog "$DBBACKUP_PID" "$DBBACKUP_WINDOW" 10) || e2e_fail "$1: no preview box"
+  send_keys "$box" Return
+  wait_until 5 window_gone "$box" || e2e_fail "$1: the preview box did not close"
+}
+
+# True while nothing but dbbackup runs with the test's drive C:.
+e2e_only_dbbackup_runs() {
+  local pid
+  for pid in $(processes_of_drive "$E2E_DRIVE"); do
+    [[ $pid == "$DBBACKUP_PID" ]] || return 1
+  done
+}
+
+# Dumps the sample database into $1 straight from the utility, as a backup
+# made earlier; MYSQL_PWD keeps the password off its command line.
+e2e_dump_sample() {
+  MYSQL_PWD=$SAMPLE_PASSWORD mariadb-dump --host=127.0.0.1 --port="$E2E_PORT" \
+    --user="$SAMPLE_ACCOUNT" "$SAMPLE_DATABASE" >"$1" || e2e_fail "the earlier dump failed"
+  dump_completed "$1" || e2e_fail "the earlier dump is incomplete"
+}
+
+# File $2 holds byte for byte what the copy $1 holds; $3 names the moment.
+e2e_expect_same_bytes() {
+  cmp -s "$1" "$2" || e2e_fail "$3: $2 changed ($(stat -c %s "$2" 2>/dev/null || echo no) bytes)"
+}
+
+# Drive C: holds no hidden entry, where command.com's temporary output
+# files go; $1 names the moment.
+e2e_expect_no_temporary() {
+  local left
+  left=$(find "$E2E_DRIVE" -mindepth 1 -name '.*' -printf '%P ')
+  [[ -z $left ]] || e2e_fail "$1: temporary files are left in drive C:: $left"
+}
+
+# A write lock on table $2 of database $1, held by a session that sleeps:
+# the dump utility locks the tables it reads, so every dump of that
+# database waits at its start until e2e_release_dumps.
+E2E_LOCKER_QUERY="SELECT SLEEP(120) AS holds_the_dumps"
+e2e_hold_dumps() {
+  e2e_sql -e "LOCK TABLES \`$1\`.\`$2\` WRITE; $E2E_LOCKER_QUERY" >/dev/null 2>&1 &
+  wait_until 10 e2e_dumps_held || e2e_fail "the write lock on $1.$2 was not taken"
+}
+
+e2e_locker_sessions() {
+  e2e_sql -N -B -e "SELECT id FROM information_schema.processlist WHERE info = '$E2E_LOCKER_QUERY'"
+}
+
+e2e_dumps_held() { [[ -n "$(e2e_locker_sessions)" ]]; }
+
+# How many sessions wait for the lock.
+e2e_dumps_waiting() {
+  e2e_sql -N -B -e "SELECT COUNT(*) FROM information_schema.processlist
+    WHERE state = 'Waiting for table metadata lock'"
+}
+
+e2e_release_dumps() {
+  e2e_sql -e "KILL $(e2e_locker_sessions)" || e2e_fail "the write lock could not be ended"
+}
+
+# A folder that other users may read and enter, for a program run as
+# another user; inside the run folder, which they may only pass through.
+# Sets $shared.
+e2e_shared_folder() {
+  chmod 711 "$E2E_RUN"
+  chmod 700 "$E2E_DRIVE"
+  shared=$E2E_RUN/shared
+  mkdir -p -m 755 "$shared"
 }
 
 # Creates database $1 of about $2 MB on the test's server, readable by the

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The line that shows a dump growing. The backup of a database of about
+# 24 MB, its dump utility stopped (SIGSTOP, as a stalled server would hold
+# it) once data has reached the file: while it stands, the terminal shows
+# "已寫入 X.Y MB，N 秒" with the size of what is written, redrawn in place.
+# Once it goes on and completes, the line is off the screen, the dump holds
+# nothing of it (no such text, no carriage return, no escape) and restores
+# to the same database.
+source "$(dirname "$0")/lib/harness.sh"
+
+e2e_begin dump-progress window
+e2e_start_server
+database=big
+e2e_load_large "$database" 24
+# Random bytes hold escapes, which the dump carries as they are; no other
+# byte the line is made of comes through the dump unescaped.
+e2e_sql -e "UPDATE \`$database\`.filler SET body = REPLACE(body, 0x1B, 0x20)"
+terminals=$E2E_RUN/terminals
+log_terminals "$terminals"
+e2e_start_dbbackup
+
+stamp=20241101
+e2e_fill_sample_form "$database" "$stamp"
+e2e_press_answering_preview "the backup"
+e2e_wait_for_terminal "$database$stamp"
+log=
+terminal_logged() { log=$(terminal_log "$terminal" "$terminals"); }
+wait_until 10 terminal_logged || e2e_fail "the terminal keeps no log"
+
+utility=
+written=
+data_written() {
+  utility=$(dump_utility_pids "$E2E_DRIVE")
+  written=$(find "$E2E_DRIVE" -maxdepth 1 -name ".$database$stamp.sql.*" -size +0c -print -quit)
+  [[ -n $utility && -n $written ]]
+}
+wait_until 20 data_written || e2e_fail "no data reached a temporary file while the utility ran"
+kill -STOP "$utility" 2>/dev/null ||
+  e2e_fail "the dump utility ended before it could be stopped; take a larger database"
+size=$(stat -c %s "$written")
+megabytes=$(awk -v bytes="$size" 'BEGIN { printf "%.1f", bytes / 1e6 }')
+e2e_log "the dump utility stopped with $size bytes written"
+
+text=
+line_shown() {
+  text=$(render_terminal_log "$log") &&
+    [[ $text =~ ^已寫入\ "$megabytes"\ MB，[0-9]+\ 秒$ ]]
+}
+wait_until 5 line_shown ||
+  e2e_fail "the terminal shows"$'\n'"$text"$'\n'"instead of 已寫入 $megabytes MB，N 秒"
+# Drawn from the line's start and erased to its end, as the terminal got it.
+grep -qP "\\r已寫入 \\d+\\.\\d MB，\\d+ 秒\\e\\[K" "$log" ||
+  e2e_fail "the terminal's log holds no line drawn in place: $(od -c "$log" | head -n 5)"
+screenshot "$E2E_OUT/1-progress.png" "$terminal"
+e2e_log "the terminal shows: $text"
+
+kill -CONT "$utility"
+wait_for_dump "$dump" 60 "$E2E_DRIVE" || e2e_fail "no complete dump in $dump within 60 s"
+wait_until 10 window_gone "$terminal" || e2e_fail "the terminal stayed open after a good dump"
+text=$(render_terminal_log "$log")
+[[ -z $text ]] || e2e_fail "the terminal was left showing"$'\n'"$text"
+! LC_ALL=C grep -qF '已寫入' "$dump" || e2e_fail "the dump holds the progress line"
+tr -d '\r\033' <"$dump" | cmp -s - "$dump" || e2e_fail "the dump holds carriage returns or escapes"
+e2e_log "dump complete: $(stat -c %s "$dump") bytes; the terminal showed $(grep -c '已寫入' <(tr '\r' '\n' <"$log")) progress lines"
+e2e_expect_same_as_database "$dump" "$database"
+e2e_log "PASS"
