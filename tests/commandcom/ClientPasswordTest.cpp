@@ -203,7 +203,8 @@ TEST(ClientPassword, TheClientReadsThePasswordBack) {
     const TProcessResult Result = PrintDefaults(*Text);
     EXPECT_EQ(Result.Status, 0);
     EXPECT_EQ(Result.Err, "");
-    EXPECT_EQ(Result.Out, ReadArguments + "--password=" + Password + " \n");
+    EXPECT_EQ(Result.Out,
+              std::string(ReadArguments).append("--password=").append(Password).append(" \n"));
   }
 }
 

@@ -45,7 +45,8 @@ class ShellExecuteWindowTest : public ::testing::Test {
     std::filesystem::create_directories(Here);
     // Tells command.com's pid, stays a moment so the window can be seen,
     // then ends with the status asked for.
-    WriteScript(Bin + "/finish", R"(echo $PPID > "$1"; /bin/sleep 1; echo ran; : > "$1.ran"; exit "$2")");
+    WriteScript(Bin + "/finish",
+                R"(echo $PPID > "$1"; /bin/sleep 1; echo ran; : > "$1.ran"; exit "$2")");
     setenv("PATH", (Bin + ":/usr/bin:/bin").c_str(), 1);
     setenv("DBBACKUP_DRIVE_C", DriveC.c_str(), 1);
   }
