@@ -11,8 +11,10 @@
 #include <optional>
 #include <string_view>
 #include <vector>
+#include <utility>
 
 #include "ExecutableSearch.h"
+#include "ArgumentVector.h"
 #include "LaunchTitle.h"
 #include "ShellApi.h"
 
@@ -131,15 +133,6 @@ std::vector<std::string> ChildEnvironment(const char* Parameters, bool HoldOnErr
   return Entries;
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& Texts) {
-  std::vector<char*> Result;
-  Result.reserve(Texts.size() + 1);
-  for (std::string& Text : Texts)
-    Result.push_back(Text.data());
-  Result.push_back(nullptr);
-  return Result;
-}
-
 // Where the start failed, told from the grandchild through the pipe.
 enum class TStage : int { Fork, Directory, Exec };
 struct TFailure {
@@ -225,10 +218,8 @@ int AboveStandard(int Descriptor) {
 // Double fork: the middle child starts a new session, forks the program and
 // exits at once, so the program is reparented and this process reaps only
 // the middle child. Waits until the program's exec succeeded or failed.
-TOutcome StartDetached(std::vector<std::string>& Arguments, std::vector<std::string>& Environment,
+TOutcome StartDetached(const TArgumentVector& Argv, const TArgumentVector& Envp,
                        const char* Directory) {
-  std::vector<char*> Argv = Pointers(Arguments);
-  std::vector<char*> Envp = Pointers(Environment);
   int Report[2];
   if (pipe2(Report, O_CLOEXEC) != 0)
     return Refused(SE_ERR_OUT_OF_RESOURCES);
@@ -250,7 +241,7 @@ TOutcome StartDetached(std::vector<std::string>& Arguments, std::vector<std::str
     if (Program < 0)
       ReportAndExit(Report[1], TStage::Fork);
     if (Program == 0)
-      ExecGrandchild(Argv.data(), Envp.data(), Directory, NullFd, Report[1]);
+      ExecGrandchild(Argv.Data(), Envp.Data(), Directory, NullFd, Report[1]);
     _exit(0);
   }
   close(Report[1]);
@@ -289,9 +280,9 @@ TOutcome RealShellExecute(const char* Operation, const char* File, const char* P
     Arguments = {*Terminal, "-T", LaunchTitle(File, Parameters), "-e", *Program};
   else
     Arguments = {*Program};
-  std::vector<std::string> Environment = ChildEnvironment(Parameters, Terminal.has_value());
   const char* Folder = Directory && *Directory ? Directory : nullptr;
-  return StartDetached(Arguments, Environment, Folder);
+  return StartDetached(TArgumentVector(std::move(Arguments)),
+                       TArgumentVector(ChildEnvironment(Parameters, Terminal.has_value())), Folder);
 }
 
 }  // namespace

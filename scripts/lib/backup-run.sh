@@ -68,13 +68,31 @@ processes_of_drive() {
 
 process_name() { cat "/proc/$1/comm" 2>/dev/null || true; }
 
-# True while a command.com started with drive C: at $1 runs.
-interpreter_running() {
+# Process ids, one per line, of the command.com processes started with
+# drive C: at $1 that run.
+interpreter_pids() {
   local pid
   for pid in $(processes_of_drive "$1"); do
-    [[ "$(process_name "$pid")" == command.com ]] && proc_alive "$pid" && return 0
+    [[ "$(process_name "$pid")" == command.com ]] && proc_alive "$pid" && echo "$pid"
   done
-  return 1
+  return 0
+}
+
+# True while a command.com started with drive C: at $1 runs.
+interpreter_running() { [[ -n "$(interpreter_pids "$1")" ]]; }
+
+# Waits up to $2 seconds for a command.com started with drive C: at $1 that
+# is none of those in $3 (interpreter_pids from before) and prints its id.
+wait_for_new_interpreter() { wait_for_new_line "$2" "$3" interpreter_pids "$1"; }
+
+# True while nothing but dbbackup (process $2) runs with drive C: at $1.
+# Asked once the button's handler has returned, this tells that the press
+# launched nothing: the launch returns only once the terminal runs.
+only_dbbackup_runs() {
+  local pid
+  for pid in $(processes_of_drive "$1"); do
+    [[ $pid == "$2" ]] || return 1
+  done
 }
 
 interpreter_finished() { ! interpreter_running "$1"; }

@@ -23,42 +23,18 @@ declare -A DBBACKUP_FIELDS=(
 )
 DBBACKUP_BUTTON="344 216 121 25"
 
-# Starts Xvfb on a free display (the server picks it: no race with other
-# servers starting at once), waits until it accepts clients and exports
-# DISPLAY. Its process id goes to $1/xvfb.pid. With an owner process id as
-# $2, the server ends once that process is gone.
+# The private X server, through scripts/private-xvfb (the one way this
+# project starts one): starts it with its files in folder $1 and exports
+# DISPLAY; with an owner process id as $2, the server ends once that process
+# is gone.
+DRIVE_WINDOW_PRIVATE_XVFB=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../private-xvfb")
+
 xvfb_start() {
-  local dir=$1 owner=${2:-} pid
-  mkdir -p "$dir"
-  : >"$dir/xvfb.display"
-  pid=$(DETACHED_LOG="$dir/xvfb.log" spawn_detached bash -c \
-    'exec Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$0"' \
-    "$dir/xvfb.display")
-  echo "$pid" >"$dir/xvfb.pid"
-  xvfb_announced() { [[ -s "$1/xvfb.display" ]] || ! proc_alive "$2"; }
-  if ! wait_until 15 xvfb_announced "$dir" "$pid" || ! proc_alive "$pid"; then
-    tail -n 5 "$dir/xvfb.log" >&2
-    echo "drive-window: Xvfb did not start (log: $dir/xvfb.log)" >&2
-    return 1
-  fi
-  DISPLAY=":$(cat "$dir/xvfb.display")"
+  DISPLAY=$("$DRIVE_WINDOW_PRIVATE_XVFB" start "$1" ${2:+"$2"}) || return 1
   export DISPLAY
-  # The number is written once the server listens; a client confirms it.
-  wait_until 5 xdpyinfo >/dev/null 2>&1 || {
-    echo "drive-window: Xvfb on $DISPLAY does not answer" >&2
-    return 1
-  }
-  if [[ -n "$owner" ]]; then
-    watch_owner "$owner" "$pid" kill -TERM "$pid" >"$dir/xvfb.watch.pid"
-  fi
 }
 
-xvfb_stop() {
-  local dir=$1
-  stop_pid "$(cat "$dir/xvfb.watch.pid" 2>/dev/null)" 2
-  stop_pid "$(cat "$dir/xvfb.pid" 2>/dev/null)" 5
-  rm -f "$dir/xvfb.pid" "$dir/xvfb.watch.pid"
-}
+xvfb_stop() { "$DRIVE_WINDOW_PRIVATE_XVFB" stop "$1"; }
 
 # Mapped windows (ids in decimal, one per line) of process $1.
 windows_of() {
@@ -99,16 +75,22 @@ wait_for_titled_window() {
   echo "$found"
 }
 
+# Mapped windows of process $1 other than window $2 (message boxes above the
+# main window), one per line.
+dialogs_of() {
+  local id
+  for id in $(windows_of "$1"); do
+    [[ $id == "$2" ]] || echo "$id"
+  done
+}
+
 # Waits up to $3 seconds for a mapped window of process $1 other than
 # window $2 (a message box above the main window) and prints its id.
 wait_for_dialog() {
   local pid=$1 main=$2 timeout=$3 found=
   dialog_found() {
-    local id
-    for id in $(windows_of "$pid"); do
-      [[ $id != "$main" ]] && found=$id && return 0
-    done
-    return 1
+    found=$(dialogs_of "$pid" "$main" | head -n 1)
+    [[ -n $found ]]
   }
   wait_until "$timeout" dialog_found || return 1
   echo "$found"
@@ -166,26 +148,111 @@ screenshot() {
   fi
 }
 
-# Answers every message box process $1 shows above its main window $2 until
-# none has come for $4 seconds (default 1.5), saving each as $3-N.png when $3
-# is not empty. Mode "ok" presses Return in each (the default button: OK,
-# and No where the box asks); mode "yes" presses Alt+Y (Yes, through the
-# button's accelerator), then Return in a box that Alt+Y did not close.
-# Prints how many boxes were answered.
-answer_message_boxes() {
-  local pid=$1 main=$2 shots=$3 mode=$4 quiet=${5:-1.5} count=0 box
-  while box=$(wait_for_dialog "$pid" "$main" "$quiet"); do
+# Saves what the inside of field $2 of dbbackup's window $1 shows, as the
+# PNG file $3: the frame, which a change of focus redraws, is left out.
+field_picture() {
+  local left top width height
+  read -r left top width height <<<"${DBBACKUP_FIELDS[$2]}"
+  import -window "$1" -crop "$((width - 6))x$((height - 6))+$((left + 3))+$((top + 3))" "$3" \
+    2>/dev/null
+}
+
+# How many columns the pixels that differ between pictures $1 and $2 span; 0
+# when none differ. Fails when they cannot be compared.
+changed_width() {
+  local status=0
+  compare -metric AE "$1" "$2" null: 2>/dev/null || status=$?
+  case $status in
+    0) echo 0 ;;
+    1) convert "$1" "$2" -compose difference -composite -threshold 0 -trim +repage \
+      -format %w info: 2>/dev/null ;;
+    *) return 1 ;;
+  esac
+}
+
+# True once dbbackup's window $1 takes input, within $2 seconds (default
+# 10): a character typed at the end of its host field shows there, and goes
+# again once erased. Only the program's own event loop draws typed text,
+# and while one of its message boxes is open, or the button's handler still
+# runs, the keys reach no field. A blinking cursor, or one hidden as a box
+# takes the focus, changes a single column; a character changes several.
+# With a process id as $3, gives up as soon as that process shows a window
+# other than $1 (a message box).
+window_takes_input() {
+  local window=$1 timeout=${2:-10} owner=${3:-} pictures status=0
+  pictures=$(mktemp -d)
+  # Nothing on the screen may cover the field (terminals open over the
+  # screen's corner; no window manager raises the window when clicked).
+  xdotool windowraise "$window" 2>/dev/null || true
+  click_control "$window" "${DBBACKUP_FIELDS[host]}" && send_keys "$window" End &&
+    field_picture "$window" host "$pictures/before.png" && send_keys "$window" 9 || status=1
+  local width boxed=
+  typed_shows_or_boxed() {
+    [[ -n $owner && -n "$(dialogs_of "$owner" "$window")" ]] && boxed=1 && return 0
+    field_picture "$window" host "$pictures/typed.png" &&
+      width=$(changed_width "$pictures/before.png" "$pictures/typed.png") && ((width > 1))
+  }
+  erased() {
+    field_picture "$window" host "$pictures/erased.png" &&
+      width=$(changed_width "$pictures/typed.png" "$pictures/erased.png") && ((width > 1))
+  }
+  if ((status == 0)) && wait_until "$timeout" typed_shows_or_boxed && [[ -z $boxed ]]; then
+    send_keys "$window" BackSpace
+    wait_until "$timeout" erased || status=1
+  else
+    status=1
+  fi
+  rm -rf "$pictures"
+  return $status
+}
+
+# Answers the message boxes that pressing dbbackup's button brings, one
+# answer ($4...) per box in the order they come: "ok" presses Return (the
+# default button: OK, and No where the box asks), "yes" presses Alt+Y (Yes,
+# through the button's accelerator). Saves each box as $3-N.png when $3 is
+# not empty. Fails, saying which, when a box does not come or does not
+# close. Returns without waiting for the handler of process $1's main
+# window $2: presses in quick succession queue behind it.
+answer_boxes() {
+  local pid=$1 main=$2 shots=$3 count=0 box answer key
+  shift 3
+  for answer in "$@"; do
     count=$((count + 1))
+    case $answer in
+      ok) key=Return ;;
+      yes) key=alt+y ;;
+      *)
+        echo "drive-window: no answer \"$answer\" (ok or yes)" >&2
+        return 2
+        ;;
+    esac
+    box=$(wait_for_dialog "$pid" "$main" 20) || {
+      echo "drive-window: message box $count of $# did not come" >&2
+      return 1
+    }
     [[ -n "$shots" ]] && screenshot "$shots-$count.png"
-    if [[ $mode == yes ]]; then
-      send_keys "$box" alt+y
-      wait_until 0.7 window_gone "$box" && continue
-    fi
-    send_keys "$box" Return
-    wait_until 5 window_gone "$box" || {
-      echo "drive-window: message box $box does not close" >&2
+    send_keys "$box" "$key"
+    wait_until 10 window_gone "$box" || {
+      echo "drive-window: message box $count of $# does not close on $key" >&2
       return 1
     }
   done
-  echo "$count"
+}
+
+# Answers the message boxes as answer_boxes does, then waits for the
+# button's handler to return: the main window takes input again. No box
+# comes after that, so a box beyond the answers fails here, saved as
+# $3-unexpected.png.
+answer_message_boxes() {
+  local pid=$1 main=$2 shots=$3 left
+  answer_boxes "$@" || return
+  window_takes_input "$main" 20 "$pid" && return 0
+  left=$(dialogs_of "$pid" "$main" | head -n 1)
+  if [[ -n $left ]]; then
+    [[ -n "$shots" ]] && screenshot "$shots-unexpected.png"
+    echo "drive-window: a message box came after the $(($# - 3)) answered" >&2
+  else
+    echo "drive-window: window $main takes no input after the $(($# - 3)) message boxes" >&2
+  fi
+  return 1
 }

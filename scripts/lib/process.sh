@@ -41,7 +41,31 @@ wait_until() {
   done
 }
 
+# Waits up to $1 seconds for a line of what "$3..." prints that is none of
+# the lines in $2 (what it printed before) and prints that line.
+wait_for_new_line() {
+  local timeout=$1 before=$'\n'$2$'\n' found=
+  shift 2
+  new_line_found() {
+    local line
+    while read -r line; do
+      [[ -n $line && $before != *$'\n'"$line"$'\n'* ]] && found=$line && return 0
+    done < <("$@")
+    return 1
+  }
+  wait_until "$timeout" new_line_found "$@" || return 1
+  echo "$found"
+}
+
 proc_gone() { ! proc_alive "$1"; }
+
+# The parent of process $1; fails once it is gone.
+parent_of() {
+  local stat parent
+  { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 1
+  read -r _ parent _ <<<"${stat##*) }"
+  echo "$parent"
+}
 
 # Sends TERM to process $1, waits up to $2 seconds (default 10), then KILL.
 # Returns once it is gone.
@@ -55,12 +79,19 @@ stop_pid() {
 }
 
 # Starts "$@" in a session of its own, reparented away from the caller, with
-# stdin from /dev/null and output appended to $DETACHED_LOG (default
-# /dev/null). Prints its process id.
+# stdin from /dev/null, output appended to $DETACHED_LOG (default /dev/null)
+# and no other descriptor of the caller's: one held open (the pipe a caller
+# reads its helper's output from, say) would keep that caller waiting for
+# its end. Prints its process id.
 spawn_detached() {
   local log=${DETACHED_LOG:-/dev/null} pid_file
   pid_file=$(mktemp)
   (
+    # 255 is the script bash reads, closed on exec anyway.
+    for fd in /proc/$BASHPID/fd/*; do
+      fd=${fd##*/}
+      ((fd > 2 && fd != 255)) && eval "exec $fd>&-" 2>/dev/null
+    done
     setsid "$@" </dev/null >>"$log" 2>&1 &
     echo $! >"$pid_file"
   )

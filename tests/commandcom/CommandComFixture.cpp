@@ -1,5 +1,7 @@
 #include "CommandComFixture.h"
 
+#include <filesystem>
+
 void CommandComTest::SetUp() {
   DriveC = Scratch.Path() + "/drive_c";
   Here = Scratch.Path() + "/here";
@@ -51,8 +53,28 @@ TProcessResult CommandComTest::RunWithArguments(const std::vector<std::string>& 
   return RunProcess(Spec(Arguments, {}));
 }
 
-std::map<std::string, std::string> CommandComTest::AllFiles() const {
-  std::map<std::string, std::string> Files;
+void CommandComTest::RunCases(const std::vector<TCommandCase>& Cases) {
+  for (const TCommandCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    for (const auto& [Name, Text] : AllFiles())
+      if (!Baseline.count(Name))
+        std::filesystem::remove(PathOf(Name));
+    for (const auto& [Name, Text] : Baseline)
+      WriteFile(PathOf(Name), Text, ModeOf(PathOf(Name)));
+
+    const TProcessResult Result = Run(Case.Parameters, Case.Input);
+    EXPECT_EQ(Result.Status, Case.Status);
+    EXPECT_EQ(Result.Out, Case.Out);
+    EXPECT_EQ(Result.Err, Case.Err);
+    TFiles Expected = Baseline;
+    for (const auto& [Name, Text] : Case.Changed)
+      Expected[Name] = Text;
+    EXPECT_EQ(AllFiles(), Expected);
+  }
+}
+
+TFiles CommandComTest::AllFiles() const {
+  TFiles Files;
   for (const auto& [Name, Text] : FilesUnder(DriveC))
     Files["C:/" + Name] = Text;
   for (const auto& [Name, Text] : FilesUnder(Here))

@@ -8,7 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "TestFiles.h"
 #include "TestProcess.h"
+
+// Files by "C:/path" (on drive C:) or "./path" (in the current folder),
+// with their whole text.
+using TFiles = std::map<std::string, std::string>;
+
+// A command line and all it leads to. Rows leave out what is empty.
+struct TCommandCase {
+  const char* Name;
+  const char* Parameters;
+  int Status;
+  const char* Out;
+  const char* Err = "";
+  TFiles Changed = {};  // files made or changed
+  const char* Input = "";
+};
 
 class CommandComTest : public ::testing::Test {
  protected:
@@ -22,12 +38,15 @@ class CommandComTest : public ::testing::Test {
   TProcessResult RunWithArguments(const std::vector<std::string>& Arguments);
   TProcessSpec Spec(const std::vector<std::string>& Arguments,
                     const std::vector<std::string>& Extra) const;
+  // Runs each case from the world as SetUp left it, and checks its status,
+  // its whole output and every file.
+  void RunCases(const std::vector<TCommandCase>& Cases);
 
-  // Every file of drive C: ("C:/name") and the current folder ("./name").
-  std::map<std::string, std::string> AllFiles() const;
+  // Every file of drive C: and the current folder.
+  TFiles AllFiles() const;
   std::string PathOf(const std::string& Name) const;  // of a name AllFiles() gives
 
   TScratchFolder Scratch;
   std::string DriveC, Here, Bin;
-  std::map<std::string, std::string> Baseline;  // AllFiles() after SetUp
+  TFiles Baseline;  // AllFiles() after SetUp
 };

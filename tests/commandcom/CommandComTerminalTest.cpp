@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "ArgumentVector.h"
 #include "CommandComFixture.h"
+#include "TestFiles.h"
 
 namespace {
 
@@ -64,18 +66,12 @@ bool ShowsProgressLine(const std::string& Shown, const std::string& Start) {
 class TTerminalRun {
  public:
   explicit TTerminalRun(const TProcessSpec& Spec) {
-    std::vector<char*> Argv, Envp;
-    std::vector<std::string> Arguments = Spec.Arguments, Environment = Spec.Environment;
-    for (std::string& Each : Arguments)
-      Argv.push_back(Each.data());
-    Argv.push_back(nullptr);
-    for (std::string& Each : Environment)
-      Envp.push_back(Each.data());
-    Envp.push_back(nullptr);
+    const TArgumentVector Argv(Spec.Arguments);
+    const TArgumentVector Envp(Spec.Environment);
     Pid = forkpty(&Terminal, nullptr, nullptr, nullptr);
     if (Pid == 0) {
       if (chdir(Spec.Folder.c_str()) == 0)
-        execve(Argv[0], Argv.data(), Envp.data());
+        execve(Argv.Data()[0], Argv.Data(), Envp.Data());
       _exit(127);
     }
   }

@@ -1,37 +1,45 @@
 // ShellExecuteA without a window: it starts the real command.com (found
 // beside this test, as dbbackup finds it beside itself) detached, returns
 // without waiting, and hands over the parameters off every command line.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "LaunchTitle.h"
+#include "ProcessState.h"
 #include "ShellApi.h"
+#include "TestFiles.h"
 #include "TestProcess.h"
 
 namespace {
 
 std::intptr_t Code(HINSTANCE Result) { return reinterpret_cast<std::intptr_t>(Result); }
 
-// Fields of /proc/PID/stat after the command name: state is 3, ppid 4, session 6.
-std::vector<std::string> StatFields(const std::string& Pid) {
-  const std::string Stat = ReadFile("/proc/" + Pid + "/stat");
-  std::vector<std::string> Fields = {"", "", ""};
-  std::string Rest = Stat.substr(Stat.rfind(')') + 2);
-  for (std::size_t Start = 0; Start < Rest.size();) {
-    const std::size_t End = std::min(Rest.find(' ', Start), Rest.size());
-    Fields.push_back(Rest.substr(Start, End - Start));
-    Start = End + 1;
-  }
-  return Fields;
+// Lets a program blocked reading the FIFO at Path go on. Opening without a
+// reader fails (ENXIO) instead of waiting, so a program that never came
+// there cannot hang the test.
+bool Release(const std::string& Path) {
+  int Writer = -1;
+  if (!WaitUntil(
+          [&] { return (Writer = open(Path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) >= 0; },
+          std::chrono::seconds(20)))
+    return false;
+  const bool Told = write(Writer, "\n", 1) == 1;
+  close(Writer);
+  return Told;
 }
 
 class ShellExecuteTest : public ::testing::Test {
@@ -41,9 +49,9 @@ class ShellExecuteTest : public ::testing::Test {
     Bin = Scratch.Path() + "/bin";
     DriveC = Scratch.Path() + "/drive_c";
     std::filesystem::create_directories(Here);
-    // Tells command.com's pid (its parent), outlives the launch call, then
-    // shows the folder it runs in.
-    WriteScript(Bin + "/slow", R"(echo $PPID > "$1"; /bin/sleep 2; /bin/pwd)");
+    // Tells command.com's pid (its parent), waits until the FIFO "$2" lets
+    // it go on, then shows the folder it runs in.
+    WriteScript(Bin + "/held", R"(echo $PPID > "$1"; read -r _ < "$2"; /bin/pwd)");
     setenv("PATH", (Bin + ":/usr/bin:/bin").c_str(), 1);
     setenv("DBBACKUP_DRIVE_C", DriveC.c_str(), 1);
     unsetenv("DISPLAY");
@@ -54,29 +62,53 @@ class ShellExecuteTest : public ::testing::Test {
   std::string Here, Bin, DriveC;
 };
 
+// The program cannot end before the test lets it go on, which the test
+// does only once ShellExecuteA has returned: returning proves the call did
+// not wait for it.
 TEST_F(ShellExecuteTest, StartsCommandComDetachedWithoutWaiting) {
   const std::string PidFile = Scratch.Path() + "/pid";
-  const std::string Parameters = "/c slow " + PidFile + " -psecret > c:\\out.txt";
+  const std::string Gate = Scratch.Path() + "/gate";
+  ASSERT_EQ(mkfifo(Gate.c_str(), 0600), 0);
+  const std::string Parameters = "/c held " + PidFile + " " + Gate + " -psecret > c:\\out.txt";
 
-  const auto Before = std::chrono::steady_clock::now();
+  // Should the call wait for the program, this lets the program go on after
+  // a time only a hang reaches, so the test fails instead of hanging.
+  std::mutex Lock;
+  std::condition_variable Changed;
+  bool Returned = false, ReleasedFirst = false;
+  std::thread Watchdog([&] {
+    std::unique_lock<std::mutex> Guard(Lock);
+    if (!Changed.wait_for(Guard, std::chrono::seconds(20), [&] { return Returned; })) {
+      ReleasedFirst = true;
+      Guard.unlock();
+      Release(Gate);
+    }
+  });
   const HINSTANCE Result =
       ShellExecuteA(nullptr, "open", "command.com", Parameters.c_str(), Here.c_str(), SW_HIDE);
-  const auto Took = std::chrono::steady_clock::now() - Before;
+  {
+    const std::lock_guard<std::mutex> Guard(Lock);
+    Returned = true;
+  }
+  Changed.notify_one();
+  Watchdog.join();
+  ASSERT_FALSE(ReleasedFirst) << "ShellExecuteA returned only once the program could end";
   EXPECT_GT(Code(Result), 32);
-  EXPECT_LT(Took, std::chrono::milliseconds(1000));
+  EXPECT_FALSE(std::filesystem::exists(DriveC + "/out.txt"));
   EXPECT_EQ(getenv("DBBACKUP_COMMAND_LINE"), nullptr);  // the caller's environment is untouched
 
   ASSERT_TRUE(
       WaitUntil([&] { return ReadFile(PidFile).ends_with("\n"); }, std::chrono::seconds(10)));
-  const std::string Pid = ReadFile(PidFile).substr(0, ReadFile(PidFile).size() - 1);
+  const pid_t Pid = std::stoi(ReadFile(PidFile));
   // Only the program's path is on its command line: no parameter, no password.
-  EXPECT_EQ(ReadFile("/proc/" + Pid + "/cmdline"),
+  EXPECT_EQ(ReadFile("/proc/" + std::to_string(Pid) + "/cmdline"),
             std::filesystem::canonical(COMMAND_COM_PATH).string() + '\0');
-  const std::vector<std::string> Stat = StatFields(Pid);
-  ASSERT_GT(Stat.size(), 6u);
-  EXPECT_NE(Stat[4], std::to_string(getpid()));   // reparented
-  EXPECT_NE(Stat[6], std::to_string(getsid(0)));  // a session of its own
+  const std::optional<TProcessStat> Stat = ReadProcessStat(Pid);
+  ASSERT_TRUE(Stat);
+  EXPECT_NE(Stat->Parent, getpid());    // reparented
+  EXPECT_NE(Stat->Session, getsid(0));  // a session of its own
 
+  ASSERT_TRUE(Release(Gate));
   ASSERT_TRUE(WaitUntil([&] { return ReadFile(DriveC + "/out.txt") == Here + "\n"; },
                         std::chrono::seconds(10)));
   // Nothing of ours is left to reap.

@@ -1,20 +1,19 @@
-// ShellExecuteA with a display: a real Xvfb on a free display, the real
-// terminal (x-terminal-emulator or xterm) and the real command.com.
-#include <fcntl.h>
+// ShellExecuteA with a display: a private Xvfb (scripts/private-xvfb), the
+// real terminal (x-terminal-emulator or xterm) and the real command.com.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
+#include <sstream>
 #include <string>
 
+#include "ProcessState.h"
 #include "ShellApi.h"
+#include "TestFiles.h"
 #include "TestProcess.h"
 
 namespace {
@@ -32,21 +31,26 @@ std::string Capture(const std::string& Command) {
   return Text;
 }
 
+// Text as one shell word; for paths of the build and the scratch folder,
+// which hold no quote.
+std::string Quoted(const std::string& Text) { return "'" + Text + "'"; }
+
 class ShellExecuteWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     StartXvfb();
-    ASSERT_FALSE(Display.empty()) << "Xvfb did not start";
+    ASSERT_FALSE(Display.empty()) << "Xvfb did not start (log: " << XvfbFolder << "/xvfb.log)";
     setenv("DISPLAY", Display.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
     Here = Scratch.Path() + "/here";
     Bin = Scratch.Path() + "/bin";
     DriveC = Scratch.Path() + "/drive_c";
     std::filesystem::create_directories(Here);
-    // Tells command.com's pid, stays a moment so the window can be seen,
-    // then ends with the status asked for.
-    WriteScript(Bin + "/finish",
-                R"(echo $PPID > "$1"; /bin/sleep 1; echo ran; : > "$1.ran"; exit "$2")");
+    // Tells command.com's pid, waits until the test has seen the window
+    // and made "$1.go", then ends with the status asked for.
+    WriteScript(Bin + "/finish", R"(echo $PPID > "$1"
+while [ ! -e "$1.go" ]; do /bin/sleep 0.02; done
+echo ran; : > "$1.ran"; exit "$2")");
     setenv("PATH", (Bin + ":/usr/bin:/bin").c_str(), 1);
     setenv("DBBACKUP_DRIVE_C", DriveC.c_str(), 1);
   }
@@ -54,64 +58,53 @@ class ShellExecuteWindowTest : public ::testing::Test {
   // The terminal and command.com go with the X server: the terminal loses
   // its display and a held command.com its terminal.
   void TearDown() override {
-    if (Xvfb > 0) {
-      kill(Xvfb, SIGTERM);
-      waitpid(Xvfb, nullptr, 0);
-    }
+    Capture(Quoted(PRIVATE_XVFB) + " stop " + Quoted(XvfbFolder) + " >&2");
   }
 
-  // -displayfd lets Xvfb pick a free display and tell its number.
+  // The server picks a free display and tells it on the script's output;
+  // given this test's pid it ends by itself should the test die.
   void StartXvfb() {
-    int Report[2];
-    ASSERT_EQ(pipe(Report), 0);
-    Xvfb = fork();
-    if (Xvfb == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGKILL);  // gone with this test, however it ends
-      close(Report[0]);
-      const std::string Fd = std::to_string(Report[1]);
-      const int Null = open("/dev/null", O_RDWR);
-      dup2(Null, 0);
-      dup2(Null, 1);
-      dup2(Null, 2);
-      execlp("Xvfb", "Xvfb", "-displayfd", Fd.c_str(), "-nolisten", "tcp", "-screen", "0",
-             "800x600x24", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(Report[1]);
-    std::string Number;
-    pollfd End{Report[0], POLLIN, 0};
-    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (Number.find('\n') == std::string::npos && std::chrono::steady_clock::now() < Deadline &&
-           poll(&End, 1, 200) >= 0) {
-      char Buffer[16];
-      if (End.revents) {
-        const ssize_t Got = read(Report[0], Buffer, sizeof Buffer);
-        if (Got <= 0)
-          break;
-        Number.append(Buffer, static_cast<std::size_t>(Got));
-      }
-    }
-    close(Report[0]);
-    if (Number.find('\n') != std::string::npos)
-      Display = ":" + Number.substr(0, Number.find('\n'));
+    XvfbFolder = Scratch.Path() + "/xvfb";
+    std::filesystem::create_directories(XvfbFolder);
+    const std::string Command =
+        Quoted(PRIVATE_XVFB) + " start " + Quoted(XvfbFolder) + " " + std::to_string(getpid());
+    FILE* Pipe = popen(Command.c_str(), "r");
+    if (!Pipe)
+      return;
+    // One line, not to the end: pclose waits for the script alone.
+    char Line[64] = "";
+    if (!fgets(Line, sizeof Line, Pipe))
+      Line[0] = '\0';
+    const std::string Shown = Line;
+    if (pclose(Pipe) == 0 && Shown.starts_with(":") && Shown.ends_with("\n"))
+      Display = Shown.substr(0, Shown.size() - 1);
   }
 
-  bool WindowExists(const std::string& Title) {
-    return Capture("xwininfo -root -tree 2>/dev/null").find('"' + Title + "\":") !=
+  // True while the window titled exactly Title is mapped. Without a window
+  // manager the terminal's window is a child of the root.
+  bool WindowMapped(const std::string& Title) {
+    const std::string Tree = Capture("xwininfo -root -tree 2>/dev/null");
+    const std::size_t Name = Tree.find(" \"" + Title + "\":");
+    if (Name == std::string::npos)
+      return false;
+    const std::size_t Start = Tree.rfind('\n', Name) + 1;  // npos + 1: the first line
+    std::string Id;
+    std::istringstream(Tree.substr(Start, Name - Start)) >> Id;
+    if (!Id.starts_with("0x") || Id.find_first_not_of("0123456789abcdef", 2) != std::string::npos)
+      return false;
+    return Capture("xwininfo -id " + Id + " 2>/dev/null").find("Map State: IsViewable") !=
            std::string::npos;
   }
 
-  // command.com's pid from the script, and its parent: the terminal.
-  std::string TerminalOf(const std::string& PidFile) {
-    const std::string Pid = ReadFile(PidFile).substr(0, ReadFile(PidFile).find('\n'));
-    const std::string Stat = ReadFile("/proc/" + Pid + "/stat");
-    std::string Rest = Stat.substr(Stat.rfind(')') + 4);  // after ") S "
-    return Rest.substr(0, Rest.find(' '));
+  // command.com's pid, which the script tells once it runs.
+  pid_t CommandComOf(const std::string& PidFile) {
+    if (!WaitUntil([&] { return ReadFile(PidFile).ends_with("\n"); }, std::chrono::seconds(20)))
+      return -1;
+    return std::stoi(ReadFile(PidFile));
   }
 
   TScratchFolder Scratch;
-  pid_t Xvfb = -1;
-  std::string Display, Here, Bin, DriveC;
+  std::string XvfbFolder, Display, Here, Bin, DriveC;
 };
 
 TEST_F(ShellExecuteWindowTest, ShowsTheCommandInATerminalThatClosesOnSuccess) {
@@ -122,18 +115,26 @@ TEST_F(ShellExecuteWindowTest, ShowsTheCommandInATerminalThatClosesOnSuccess) {
   ASSERT_GT(reinterpret_cast<std::intptr_t>(Result), 32);
 
   const std::string Title = "command.com > c:\\ok.txt";
-  EXPECT_TRUE(WaitUntil([&] { return WindowExists(Title); }, std::chrono::seconds(10)));
-  ASSERT_TRUE(
-      WaitUntil([&] { return ReadFile(PidFile).ends_with("\n"); }, std::chrono::seconds(10)));
+  EXPECT_TRUE(WaitUntil([&] { return WindowMapped(Title); }, std::chrono::seconds(20)));
+  const pid_t CommandCom = CommandComOf(PidFile);
+  ASSERT_GT(CommandCom, 0);
   // Neither the terminal's nor command.com's command line holds the password.
-  const std::string Terminal = TerminalOf(PidFile);
-  const std::string TerminalLine = ReadFile("/proc/" + Terminal + "/cmdline");
+  const std::optional<TProcessStat> Stat = ReadProcessStat(CommandCom);
+  ASSERT_TRUE(Stat);
+  const std::string TerminalLine = ReadFile("/proc/" + std::to_string(Stat->Parent) + "/cmdline");
   EXPECT_NE(TerminalLine.find(Title), std::string::npos);
   EXPECT_EQ(TerminalLine.find("secret"), std::string::npos);
+  EXPECT_EQ(ReadFile("/proc/" + std::to_string(CommandCom) + "/cmdline").find("secret"),
+            std::string::npos);
 
-  EXPECT_TRUE(
-      WaitUntil([&] { return ReadFile(DriveC + "/ok.txt") == "ran\n"; }, std::chrono::seconds(10)));
-  EXPECT_TRUE(WaitUntil([&] { return !WindowExists(Title); }, std::chrono::seconds(10)));
+  WriteFile(PidFile + ".go", "");
+  // command.com ends by itself, never waiting for Enter, and its window goes.
+  ASSERT_TRUE(
+      WaitUntil([&] { return HasEnded(CommandCom) || SleepsReading(CommandCom, STDIN_FILENO); },
+                std::chrono::seconds(20)));
+  EXPECT_TRUE(HasEnded(CommandCom)) << "it waits for Enter";
+  EXPECT_EQ(ReadFile(DriveC + "/ok.txt"), "ran\n");
+  EXPECT_TRUE(WaitUntil([&] { return !WindowMapped(Title); }, std::chrono::seconds(20)));
 }
 
 TEST_F(ShellExecuteWindowTest, KeepsTheTerminalOpenOnFailureUntilEnter) {
@@ -144,20 +145,25 @@ TEST_F(ShellExecuteWindowTest, KeepsTheTerminalOpenOnFailureUntilEnter) {
   ASSERT_GT(reinterpret_cast<std::intptr_t>(Result), 32);
 
   const std::string Title = "command.com > c:\\fail.txt";
-  ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(PidFile + ".ran"); },
-                        std::chrono::seconds(10)));
-  // Well after the command ended the window is still there.
-  struct timespec Pause {
-    1, 0
-  };
-  nanosleep(&Pause, nullptr);
-  EXPECT_TRUE(WindowExists(Title));
+  ASSERT_TRUE(WaitUntil([&] { return WindowMapped(Title); }, std::chrono::seconds(20)));
+  const pid_t CommandCom = CommandComOf(PidFile);
+  ASSERT_GT(CommandCom, 0);
+  WriteFile(PidFile + ".go", "");
+  // After the command, and the note under it, command.com waits for Enter
+  // on its terminal, and the window is still there.
+  EXPECT_TRUE(WaitUntilSleepsReading(CommandCom, STDIN_FILENO));
+  EXPECT_TRUE(std::filesystem::exists(PidFile + ".ran"));
+  std::error_code Gone;
+  EXPECT_TRUE(std::filesystem::read_symlink("/proc/" + std::to_string(CommandCom) + "/fd/0", Gone)
+                  .string()
+                  .starts_with("/dev/pts/"));
+  EXPECT_TRUE(WindowMapped(Title));
 
   // Enter typed into the window closes it.
   Capture(
       "xdotool search --name 'command.com > c:.*fail.txt' windowfocus --sync key Return "
       "2>/dev/null");
-  EXPECT_TRUE(WaitUntil([&] { return !WindowExists(Title); }, std::chrono::seconds(10)));
+  EXPECT_TRUE(WaitUntil([&] { return !WindowMapped(Title); }, std::chrono::seconds(20)));
   // The failed command's output replaced nothing.
   EXPECT_FALSE(std::filesystem::exists(DriveC + "/fail.txt"));
 }

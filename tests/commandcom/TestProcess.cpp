@@ -3,67 +3,16 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
+#include "ArgumentVector.h"
+#include "ProcessState.h"
+
 extern char** environ;
-
-namespace fs = std::filesystem;
-
-TScratchFolder::TScratchFolder() {
-  const char* Base = std::getenv("TMPDIR");
-  std::string Template = std::string(Base && *Base ? Base : "/tmp") + "/dbb-commandcom-XXXXXX";
-  if (!mkdtemp(Template.data()))
-    throw std::runtime_error("mkdtemp failed");
-  Folder = Template;
-}
-
-TScratchFolder::~TScratchFolder() {
-  std::error_code Ignored;  // a leftover scratch folder must not fail a test
-  fs::remove_all(Folder, Ignored);
-}
-
-void WriteFile(const std::string& Path, const std::string& Text, unsigned Mode) {
-  fs::create_directories(fs::path(Path).parent_path());
-  std::ofstream(Path, std::ios::binary | std::ios::trunc) << Text;
-  chmod(Path.c_str(), Mode);
-}
-
-void WriteScript(const std::string& Path, const std::string& Body) {
-  WriteFile(Path, "#!/bin/sh\n" + Body + "\n", 0755);
-}
-
-std::string ReadFile(const std::string& Path) {
-  std::ifstream In(Path, std::ios::binary);
-  std::ostringstream Text;
-  Text << In.rdbuf();
-  return Text.str();
-}
-
-std::map<std::string, std::string> FilesUnder(const std::string& Folder) {
-  std::map<std::string, std::string> Files;
-  if (!fs::exists(Folder))
-    return Files;
-  for (const fs::directory_entry& Entry : fs::recursive_directory_iterator(Folder)) {
-    if (Entry.is_regular_file() && !Entry.is_symlink())
-      Files[fs::relative(Entry.path(), Folder).string()] = ReadFile(Entry.path().string());
-  }
-  return Files;
-}
-
-unsigned ModeOf(const std::string& Path) {
-  struct stat Status {};
-  return stat(Path.c_str(), &Status) == 0 ? Status.st_mode & 07777 : 0;
-}
 
 std::vector<std::string> EnvironmentWith(const std::vector<std::string>& Set,
                                          const std::vector<std::string>& Remove) {
@@ -85,15 +34,6 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& Set,
 
 namespace {
 
-std::vector<char*> Pointers(std::vector<std::string>& Texts) {
-  std::vector<char*> Result;
-  Result.reserve(Texts.size() + 1);
-  for (std::string& Text : Texts)
-    Result.push_back(Text.data());
-  Result.push_back(nullptr);
-  return Result;
-}
-
 int Decode(int RawStatus) {
   if (WIFEXITED(RawStatus))
     return WEXITSTATUS(RawStatus);
@@ -105,10 +45,8 @@ int Decode(int RawStatus) {
 }  // namespace
 
 TChildProcess::TChildProcess(const TProcessSpec& Spec) {
-  std::vector<std::string> Arguments = Spec.Arguments;
-  std::vector<std::string> Environment = Spec.Environment;
-  std::vector<char*> Argv = Pointers(Arguments);
-  std::vector<char*> Envp = Pointers(Environment);
+  const TArgumentVector Argv(Spec.Arguments);
+  const TArgumentVector Envp(Spec.Environment);
   int In[2], Out[2], Err[2];
   if (pipe2(In, O_CLOEXEC) || pipe2(Out, O_CLOEXEC) || pipe2(Err, O_CLOEXEC))
     throw std::runtime_error("pipe failed");
@@ -119,7 +57,7 @@ TChildProcess::TChildProcess(const TProcessSpec& Spec) {
     dup2(Err[1], 2);
     if (!Spec.Folder.empty() && chdir(Spec.Folder.c_str()) != 0)
       _exit(125);
-    execve(Argv[0], Argv.data(), Envp.data());
+    execve(Argv.Data()[0], Argv.Data(), Envp.Data());
     _exit(126);
   }
   close(In[0]);
@@ -153,20 +91,26 @@ void TChildProcess::CloseInput() {
   Input = -1;
 }
 
-bool TChildProcess::StillRunningAfter(std::chrono::milliseconds For) {
-  const bool Ended = WaitUntil(
-      [&] {
-        if (!Reaped && waitpid(Pid, &RawStatus, WNOHANG) == Pid)
-          Reaped = true;
-        return Reaped;
-      },
-      For);
-  return !Ended;
+bool TChildProcess::ReadMoreError(std::chrono::steady_clock::time_point Deadline) {
+  if (Error < 0)
+    return false;
+  const auto Left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      Deadline - std::chrono::steady_clock::now());
+  pollfd End{Error, POLLIN, 0};
+  if (Left.count() <= 0 || poll(&End, 1, static_cast<int>(Left.count())) <= 0)
+    return false;
+  char Buffer[4096];
+  const ssize_t Got = read(Error, Buffer, sizeof Buffer);
+  if (Got <= 0)
+    return false;  // closed: Finish() sees the end again
+  ErrorSoFar.append(Buffer, static_cast<std::size_t>(Got));
+  return true;
 }
 
 TProcessResult TChildProcess::Finish(std::chrono::milliseconds Limit) {
   CloseInput();
   TProcessResult Result;
+  Result.Err = ErrorSoFar;
   const auto Deadline = std::chrono::steady_clock::now() + Limit;
   bool Killed = false;
   while (Output >= 0 || Error >= 0) {
@@ -213,4 +157,15 @@ TProcessResult RunProcess(const TProcessSpec& Spec, const std::string& Input) {
   TChildProcess Child(Spec);
   Child.Write(Input);
   return Child.Finish();
+}
+
+bool WaitUntilSleepsReading(pid_t Pid, int Descriptor, std::chrono::milliseconds Limit) {
+  bool Sleeps = false;
+  WaitUntil(
+      [&] {
+        Sleeps = SleepsReading(Pid, Descriptor);
+        return Sleeps || HasEnded(Pid);
+      },
+      Limit);
+  return Sleeps;
 }

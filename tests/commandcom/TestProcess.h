@@ -1,36 +1,16 @@
-// Test helpers: scratch folders, small scripts, and a child process run
-// with a given environment, folder and standard input, its output captured
-// and its run bounded in time.
+// Test helpers: a child process run with a given environment, folder and
+// standard input, its output captured and its run bounded in time, and
+// waiting for a condition or for a process to wait for input.
 #pragma once
 
 #include <sys/types.h>
 #include <time.h>
 
 #include <chrono>
-#include <map>
 #include <string>
 #include <vector>
 
-// A fresh folder under $TMPDIR (or /tmp), removed with all it holds.
-class TScratchFolder {
- public:
-  TScratchFolder();
-  ~TScratchFolder();
-  TScratchFolder(const TScratchFolder&) = delete;
-  TScratchFolder& operator=(const TScratchFolder&) = delete;
-  const std::string& Path() const { return Folder; }
-
- private:
-  std::string Folder;
-};
-
-// Writes Text to Path, creating its folders; Mode as for chmod.
-void WriteFile(const std::string& Path, const std::string& Text, unsigned Mode = 0644);
-void WriteScript(const std::string& Path, const std::string& Body);  // "#!/bin/sh" first
-std::string ReadFile(const std::string& Path);
-// Regular files under Folder, by path relative to it, with their contents.
-std::map<std::string, std::string> FilesUnder(const std::string& Folder);
-unsigned ModeOf(const std::string& Path);  // permission bits
+#include "TestFiles.h"
 
 struct TProcessResult {
   int Status = -1;  // exit status, 128 + signal, or -1 when it had to be killed
@@ -55,16 +35,30 @@ class TChildProcess {
   pid_t Id() const { return Pid; }
   void Write(const std::string& Text);
   void CloseInput();
-  // True while the child has not ended, after waiting up to For.
-  bool StillRunningAfter(std::chrono::milliseconds For);
+  // Reads its error output as it comes until Condition holds for all that
+  // came so far; false when the child closed it first or after Limit, a
+  // bound only a hang reaches. What was read is part of Finish()'s Err.
+  template <typename TCondition>
+  bool ReadErrorUntil(TCondition Condition,
+                      std::chrono::milliseconds Limit = std::chrono::seconds(20)) {
+    const auto Deadline = std::chrono::steady_clock::now() + Limit;
+    while (!Condition(ErrorSoFar)) {
+      if (!ReadMoreError(Deadline))
+        return false;
+    }
+    return true;
+  }
   // Closes its input, collects its output and status; kills it after Limit.
   TProcessResult Finish(std::chrono::milliseconds Limit = std::chrono::seconds(10));
 
  private:
+  bool ReadMoreError(std::chrono::steady_clock::time_point Deadline);
+
   pid_t Pid = -1;
   int Input = -1, Output = -1, Error = -1;
   bool Reaped = false;
   int RawStatus = 0;
+  std::string ErrorSoFar;
 };
 
 TProcessResult RunProcess(const TProcessSpec& Spec, const std::string& Input = "");
@@ -88,3 +82,9 @@ bool WaitUntil(TCondition Condition, std::chrono::milliseconds Limit) {
   }
   return true;
 }
+
+// Waits until process Pid sleeps reading its descriptor Descriptor, that is
+// waits for input there: true then; false as soon as it has ended instead,
+// or after Limit, a bound only a hang reaches.
+bool WaitUntilSleepsReading(pid_t Pid, int Descriptor,
+                            std::chrono::milliseconds Limit = std::chrono::seconds(20));

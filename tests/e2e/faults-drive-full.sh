@@ -37,17 +37,10 @@ log_terminals "$terminals"
 e2e_start_dbbackup
 
 e2e_fill_sample_form "$large_database" "$stamp"
-e2e_press_and_answer yes 2 "$E2E_OUT/box"
+e2e_press_and_answer "$E2E_OUT/box" "" command.com ok yes
 e2e_wait_for_terminal "$large_database$stamp"
-e2e_wait_for_failure_note "$terminals"
-wait_until 10 dump_utility_finished "$E2E_DRIVE" || e2e_fail "the dump utility still runs"
-screenshot "$E2E_OUT/terminal.png" "$terminal"
-expected="mysqldump: Got errno 28 on write
-$(e2e_failure_note 5 "$(e2e_typed_dump_file "$large_database" "$stamp")" kept)"
-[[ $text == "$expected" ]] || e2e_fail "the terminal shows"$'\n'"$text"$'\n'"instead of"$'\n'"$expected"
-e2e_log "the terminal shows: ${text%%$'\n'*}"
-window_viewable "$terminal" || e2e_fail "the terminal closed before the error was read"
-interpreter_running "$E2E_DRIVE" || e2e_fail "command.com ended although it holds"
+e2e_expect_failure_shown "$terminals" "mysqldump: Got errno 28 on write
+$(e2e_failure_note 5 "$(e2e_typed_dump_file "$large_database" "$stamp")" kept)" "$E2E_OUT/terminal.png"
 e2e_log "drive C: after the dump: $(df --output=used,avail -k "$E2E_DRIVE" | tail -n 1) (KB used, free)"
 e2e_expect_same_bytes "$earlier" "$dump" "after the failed dump"
 e2e_expect_same_bytes "$E2E_RUN/notes.txt" "$unrelated" "after the failed dump"

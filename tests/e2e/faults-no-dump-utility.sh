@@ -22,17 +22,12 @@ e2e_start_dbbackup
 
 stamp=20240501
 e2e_fill_sample_form "$SAMPLE_DATABASE" "$stamp"
-e2e_press_and_answer ok 1 "$E2E_OUT/box"
+e2e_press_and_answer "$E2E_OUT/box" "" command.com ok
 
 e2e_wait_for_terminal "$SAMPLE_DATABASE$stamp"
-e2e_wait_for_failure_note "$terminals" 20
-screenshot "$E2E_OUT/terminal.png" "$terminal"
 expected='Bad command or file name: c:\mysql\bin\mysqldump'$'\n'
 expected+=$(e2e_failure_note 1 "$(e2e_typed_dump_file "$SAMPLE_DATABASE" "$stamp")" nothing)
-[[ $text == "$expected" ]] || e2e_fail "the terminal shows"$'\n'"$text"$'\n'"instead of"$'\n'"$expected"
-e2e_log "the terminal shows: ${text%%$'\n'*}"
-window_viewable "$terminal" || e2e_fail "the terminal closed before the error was read"
-interpreter_running "$E2E_DRIVE" || e2e_fail "command.com ended although it holds"
+e2e_expect_failure_shown "$terminals" "$expected" "$E2E_OUT/terminal.png"
 [[ ! -e $dump ]] || e2e_fail "a dump file was left behind ($(stat -c %s "$dump") bytes)"
 e2e_expect_no_temporary "after the failed command"
 [[ ! -e $E2E_DRIVE/mysql ]] || e2e_fail "drive C: got a mysql folder with nothing to link"

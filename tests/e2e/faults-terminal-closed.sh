@@ -19,14 +19,15 @@ e2e_start_dbbackup
 
 e2e_hold_dumps "$SAMPLE_DATABASE" orders
 e2e_fill_sample_form "$SAMPLE_DATABASE" "$stamp"
-e2e_press_and_answer yes 2 "$E2E_OUT/box"
+e2e_press_and_answer "$E2E_OUT/box" "" command.com ok yes
 e2e_wait_for_terminal "$SAMPLE_DATABASE$stamp"
 one_waits() { [[ $(e2e_dumps_waiting) -eq 1 ]]; }
 wait_until 10 one_waits || e2e_fail "the dump does not wait for the lock"
 
 terminal_pid=$(xdotool getwindowpid "$terminal")
-interpreter=$(e2e_interpreter_of "$terminal") || e2e_fail "no command.com runs in the terminal"
-utility=$(dump_utility_pids "$E2E_DRIVE")
+[[ "$(e2e_interpreter_of "$terminal")" == "$interpreter" ]] ||
+  e2e_fail "the terminal runs another command.com than the press launched"
+utility=$(e2e_utilities_of "$interpreter")
 [[ -n $utility ]] || e2e_fail "no dump utility runs"
 # Name and mode: hidden, beside the target, readable by nobody else.
 temporary=$(find "$E2E_DRIVE" -mindepth 1 -name '.*' -printf '%P %m\n')

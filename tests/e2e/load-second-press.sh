@@ -19,8 +19,6 @@ terminals=$E2E_RUN/terminals
 log_terminals "$terminals"
 e2e_start_dbbackup
 
-user="'$SAMPLE_ACCOUNT'@'127.0.0.1'"
-wrong_password_error="mysqldump: Got error: 1045: \"Access denied for user $user (using password: YES)\" when trying to connect"
 # name | the second backup's password | dumps waiting once both run
 rows=(
   "wrong-password|not-the-password|1"
@@ -34,7 +32,7 @@ for row in "${rows[@]}"; do
   e2e_hold_dumps "$SAMPLE_DATABASE" orders
   xdotool windowraise "$DBBACKUP_WINDOW"
   e2e_fill_sample_form "$SAMPLE_DATABASE" "$stamp"
-  e2e_press_and_answer yes 2 "$shots-first" "$name"
+  e2e_press_and_answer "$shots-first" "$name" command.com ok yes
   e2e_wait_for_terminal "$SAMPLE_DATABASE$stamp"
   first=$terminal
   first_waits() { [[ $(e2e_dumps_waiting) -eq 1 ]]; }
@@ -43,14 +41,13 @@ for row in "${rows[@]}"; do
   e2e_log "$name: a second backup into the same file"
   xdotool windowraise "$DBBACKUP_WINDOW"
   printf '%s' "$second_password" | set_field "$DBBACKUP_WINDOW" password
-  e2e_press_and_answer yes 2 "$shots-second" "$name"
+  e2e_press_and_answer "$shots-second" "$name" command.com ok yes
   e2e_wait_for_terminal "$SAMPLE_DATABASE$stamp" "$first"
   second=$terminal
   if [[ $name == wrong-password ]]; then
-    e2e_wait_for_failure_note "$terminals"
-    expected="$wrong_password_error"$'\n'"$(e2e_failure_note 2 "$(e2e_typed_dump_file "$SAMPLE_DATABASE" "$stamp")" kept)"
-    [[ $text == "$expected" ]] ||
-      e2e_fail "$name: the second terminal shows"$'\n'"$text"$'\n'"instead of"$'\n'"$expected"
+    e2e_expect_failure_shown "$terminals" \
+      "$E2E_ACCESS_DENIED"$'\n'"$(e2e_failure_note 2 "$(e2e_typed_dump_file "$SAMPLE_DATABASE" "$stamp")" kept)" \
+      "$shots-second-terminal.png" "$name: the second"
     e2e_close_failed_terminal
   fi
   all_wait() { [[ $(e2e_dumps_waiting) -eq $waiting ]]; }

@@ -34,16 +34,11 @@ for stamp in "${stamps[@]}"; do
 done
 e2e_log "ten dump utilities run at once, each in a terminal of its own, each waiting for the lock"
 screenshot "$E2E_OUT/1-ten-running.png"
-boxes=$(answer_message_boxes "$DBBACKUP_PID" "$DBBACKUP_WINDOW" "$E2E_OUT/unexpected-box" ok 0.5) ||
-  e2e_fail "a message box would not close"
-[[ $boxes -eq 0 ]] || e2e_fail "$boxes message box(es) came after the launches"
+# The last press's handler has returned with no box after the preview.
+e2e_expect_window_usable
 released=$(now_usec)
 e2e_release_dumps
-
-for stamp in "${stamps[@]}"; do
-  dump=$(dump_file_of "$E2E_DRIVE" "$database" "$stamp")
-  wait_for_dump "$dump" 60 "$E2E_DRIVE" || e2e_fail "no complete dump in $dump within 60 s"
-done
+e2e_wait_for_dumps "$database" "${stamps[@]}"
 e2e_log "ten dumps complete $((($(now_usec) - released) / 1000)) ms after the lock ended:" \
   "$(stat -c %s "$E2E_DRIVE"/*.sql | sort -u | paste -sd ' ') bytes"
 e2e_expect_window_usable

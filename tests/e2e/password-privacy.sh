@@ -108,10 +108,7 @@ sampled_interpreters() { awk '$2 == "command.com" { print $1 }' "$samples" | sor
 all_sampled() { (($(sampled_interpreters) >= ${#stamps[@]})); }
 wait_until 10 all_sampled || e2e_fail "only $(sampled_interpreters) command.com processes were sampled"
 e2e_release_dumps
-for stamp in "${stamps[@]}"; do
-  dump=$(dump_file_of "$E2E_DRIVE" "$SAMPLE_DATABASE" "$stamp")
-  wait_for_dump "$dump" 60 "$E2E_DRIVE" || e2e_fail "no complete dump in $dump within 60 s"
-done
+e2e_wait_for_dumps "$SAMPLE_DATABASE" "${stamps[@]}"
 touch "$stop_reading" "$stop_sampling"
 wait "$reader" || e2e_fail "the command-line reader failed: $(cat "$sightings")"
 wait "$sampler"

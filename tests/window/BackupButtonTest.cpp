@@ -14,13 +14,13 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "BackupRequest.h"
 #include "ModalBoxes.h"
 #include "ShellApi.h"
+#include "TestFiles.h"
 #include "Unit1.h"
 
 namespace {
@@ -37,13 +37,6 @@ struct TLaunch {
 };
 
 std::string Text(const char* Value) { return Value ? Value : "<null>"; }
-
-std::string ReadFile(const fs::path& Path) {
-  std::ifstream In(Path, std::ios::binary);
-  std::stringstream Content;
-  Content << In.rdbuf();
-  return Content.str();
-}
 
 class BackupButton : public ::testing::Test {
  protected:

@@ -52,8 +52,10 @@ TModalBoxAnswerer::TModalBoxAnswerer(std::vector<TAnswer> PlannedAnswers)
 }
 
 void TModalBoxAnswerer::Poll() {
+  // Keys reach a box's shortcuts (Alt+Y) only once it is the active window,
+  // which comes after it is shown, later still on a loaded machine.
   auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-  if (!Box || Box->property(HandledMark).toBool() || !Box->isVisible())
+  if (!Box || Box->property(HandledMark).toBool() || !Box->isVisible() || !Box->isActiveWindow())
     return;
   Box->setProperty(HandledMark, true);
   Boxes.push_back(Record(*Box));

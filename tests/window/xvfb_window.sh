@@ -12,19 +12,15 @@ title='MySQL 資料庫備份'
 client_size='557x348'
 export LC_ALL=C.UTF-8  # the title is UTF-8 text
 
+scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../scripts" && pwd)
+source "$scripts/lib/process.sh"
+
 work=$(mktemp -d)
-xvfb_pid=
 program_pid=
 
-stop() {
-  local pid=$1
-  [[ -n $pid ]] || return 0
-  kill "$pid" 2>/dev/null || true  # it may have ended already
-  wait "$pid" 2>/dev/null || true  # its exit status is of no interest now
-}
 cleanup() {
-  stop "$program_pid"
-  stop "$xvfb_pid"
+  stop_pid "$program_pid" 5
+  "$scripts/private-xvfb" stop "$work/x"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -32,22 +28,15 @@ trap 'exit 1' INT TERM
 
 fail() {
   echo "xvfb_window: $*" >&2
-  for log in "$work"/*.log; do
+  for log in "$work"/*.log "$work"/x/*.log; do
     [[ -s $log ]] && { echo "--- $(basename "$log")" >&2; cat "$log" >&2; }
   done
   exit 1
 }
 
-# Xvfb takes the first free display itself and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [[ -s $work/display ]] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
-  sleep 0.1
-done
-[[ -s $work/display ]] || fail "Xvfb gave no display number"
-export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+# The server stops by itself should this script be killed past its trap.
+DISPLAY=$("$scripts/private-xvfb" start "$work/x" $$) || fail "Xvfb did not start"
+export DISPLAY
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
@@ -55,15 +44,17 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 program_pid=$!
 
 info=
-for _ in $(seq 100); do
-  if info=$(xwininfo -name "$title" 2>/dev/null) && grep -q 'Map State: IsViewable' <<<"$info"; then
-    break
-  fi
+mapped_or_ended() {
+  info=$(xwininfo -name "$title" 2>/dev/null) && grep -q 'Map State: IsViewable' <<<"$info" &&
+    return 0
   info=
-  kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window appeared"
-  sleep 0.1
-done
-[[ -n $info ]] || fail "no window titled '$title' was mapped within 10 seconds"
+  ! proc_alive "$program_pid"
+}
+wait_until 10 mapped_or_ended || true
+[[ -n $info ]] || {
+  proc_alive "$program_pid" || fail "the program ended before its window appeared"
+  fail "no window titled '$title' was mapped within 10 seconds"
+}
 
 id=$(awk '/Window id:/ { print $4; exit }' <<<"$info")
 width=$(awk '/^ *Width:/ { print $2 }' <<<"$info")
@@ -81,13 +72,12 @@ icon=${icon:0:200}
 # The window is mapped before Qt has painted it: wait for a picture with
 # more than a handful of colours (text and frames), then keep that one.
 mkdir -p "$(dirname "$screenshot")"
-for _ in $(seq 50); do
-  import -window "$id" "$work/window.png"
-  colours=$(convert "$work/window.png" -format '%k' info:)
-  ((colours > 16)) && break
-  sleep 0.1
-done
-((colours > 16)) || fail "the window shows no more than $colours colours"
-kill -0 "$program_pid" 2>/dev/null || fail "the program ended while its window was examined"
+colours=0
+painted() {
+  import -window "$id" "$work/window.png" &&
+    colours=$(convert "$work/window.png" -format '%k' info:) && ((colours > 16))
+}
+wait_until 5 painted || fail "the window shows no more than $colours colours"
+proc_alive "$program_pid" || fail "the program ended while its window was examined"
 mv "$work/window.png" "$screenshot"
 echo "window $id '$title' ${width}x${height} on $DISPLAY; screenshot in $screenshot"

@@ -12,7 +12,9 @@
 #include <chrono>
 #include <cstring>
 #include <initializer_list>
+#include <utility>
 
+#include "ArgumentVector.h"
 #include "ProgressLine.h"
 #include "StopSignals.h"
 
@@ -124,11 +126,9 @@ TProgramEnd Supervise(pid_t Child, TProgressLine& Progress, int ErrorPipe, int P
 }  // namespace
 
 TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, std::string* Error) {
-  std::vector<char*> Argv;
-  Argv.push_back(const_cast<char*>(Program.Path.c_str()));
-  for (const std::string& Argument : Program.Arguments)
-    Argv.push_back(const_cast<char*>(Argument.c_str()));
-  Argv.push_back(nullptr);
+  std::vector<std::string> Words = {Program.Path};
+  Words.insert(Words.end(), Program.Arguments.begin(), Program.Arguments.end());
+  const TArgumentVector Argv(std::move(Words));
 
   TProgressLine Progress(Files.Output, Files.OutputStart, STDERR_FILENO,
                          isatty(STDERR_FILENO) == 1);
@@ -141,7 +141,7 @@ TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, s
   }
   const pid_t Child = fork();
   if (Child == 0)
-    ExecChild(Program.Path.c_str(), Argv.data(), Files, ErrorPipe[1], Program.Inherited, Report[1]);
+    ExecChild(Program.Path.c_str(), Argv.Data(), Files, ErrorPipe[1], Program.Inherited, Report[1]);
   const int ForkErrno = errno;
   close(Report[1]);
   if (ErrorPipe[1] >= 0)

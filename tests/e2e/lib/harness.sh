@@ -88,22 +88,16 @@ e2e_start_dbbackup() {
   e2e_log "dbbackup runs as process $DBBACKUP_PID, window $DBBACKUP_WINDOW on $DISPLAY"
 }
 
-# The main window is still there and takes input: dbbackup runs, its
-# window is mapped, and a character typed into the host field shows (the
-# window's picture changes). The character is taken out again.
+# The main window is still there and takes input (window_takes_input): the
+# button's handler has returned and no message box is open.
 e2e_expect_window_usable() {
-  local before=$E2E_RUN/usable-before.png after=$E2E_RUN/usable-after.png
+  local boxes
   proc_alive "$DBBACKUP_PID" || e2e_fail "dbbackup is no longer running"
   window_viewable "$DBBACKUP_WINDOW" || e2e_fail "dbbackup's window is no longer mapped"
-  click_control "$DBBACKUP_WINDOW" "${DBBACKUP_FIELDS[host]}"
-  send_keys "$DBBACKUP_WINDOW" End
-  screenshot "$before" "$DBBACKUP_WINDOW"
-  send_keys "$DBBACKUP_WINDOW" 9
-  window_shows_change() {
-    screenshot "$after" "$DBBACKUP_WINDOW" && ! compare -metric AE "$before" "$after" null: 2>/dev/null
-  }
-  wait_until 3 window_shows_change || e2e_fail "dbbackup's window does not respond to typing"
-  send_keys "$DBBACKUP_WINDOW" BackSpace
+  window_takes_input "$DBBACKUP_WINDOW" 10 "$DBBACKUP_PID" && return 0
+  boxes=$(dialogs_of "$DBBACKUP_PID" "$DBBACKUP_WINDOW" | paste -sd ' ')
+  [[ -z $boxes ]] || e2e_fail "dbbackup's window takes no input: message box(es) $boxes are open"
+  e2e_fail "dbbackup's window does not respond to typing"
 }
 
 # Restores $1 into a new database and compares every table with database
@@ -123,31 +117,29 @@ e2e_expect_same_as_database() {
 # windows in $2 (terminals of earlier backups into the same file); sets
 # $terminal.
 e2e_wait_for_terminal() {
-  e2e_terminal_title="$1\\.sql"
-  e2e_terminals_before=" ${2:-} "
-  terminal=
-  e2e_terminal_shown() {
-    local id
-    for id in $(windows_named "$e2e_terminal_title"); do
-      [[ $e2e_terminals_before == *" $id "* ]] || { terminal=$id && return 0; }
-    done
-    return 1
-  }
-  wait_until 20 e2e_terminal_shown || e2e_fail "no new terminal window titled ...$1.sql"
+  local before=${2:-}
+  terminal=$(wait_for_new_line 20 "${before// /$'\n'}" windows_named "$1\\.sql") ||
+    e2e_fail "no new terminal window titled ...$1.sql"
 }
 
 # The command.com that terminal window $1 runs: the child of the window's
 # process.
 e2e_interpreter_of() {
-  local terminal_pid pid stat parent
+  local terminal_pid pid
   terminal_pid=$(xdotool getwindowpid "$1" 2>/dev/null) || return 1
-  for pid in $(processes_of_drive "$E2E_DRIVE"); do
-    [[ "$(process_name "$pid")" == command.com ]] || continue
-    { read -r stat <"/proc/$pid/stat"; } 2>/dev/null || continue
-    read -r _ parent _ <<<"${stat##*) }"
-    [[ $parent == "$terminal_pid" ]] && echo "$pid" && return 0
+  for pid in $(interpreter_pids "$E2E_DRIVE"); do
+    [[ "$(parent_of "$pid")" == "$terminal_pid" ]] && echo "$pid" && return 0
   done
   return 1
+}
+
+# The dump utilities, one per line, that command.com $1 runs.
+e2e_utilities_of() {
+  local pid
+  for pid in $(dump_utility_pids "$E2E_DRIVE"); do
+    [[ "$(parent_of "$pid")" == "$1" ]] && echo "$pid"
+  done
+  return 0
 }
 
 # command.com's note under a failed command with exit status $1 whose
@@ -171,6 +163,10 @@ e2e_failure_note() {
   esac
 }
 
+# What the dump utility says when the server refuses the sample account's
+# password.
+E2E_ACCESS_DENIED="mysqldump: Got error: 1045: \"Access denied for user '$SAMPLE_ACCOUNT'@'127.0.0.1' (using password: YES)\" when trying to connect"
+
 # The dump file of database $1 and stamp $2 as the command names it.
 e2e_typed_dump_file() { printf 'c:\\%s%s.sql' "$1" "$2"; }
 
@@ -186,47 +182,97 @@ e2e_wait_for_failure_note() {
   wait_until "${2:-30}" e2e_note_shown || e2e_fail "the terminal shows no note of the failure: $text"
 }
 
+# Once the command that $interpreter (the command.com of $terminal) runs
+# has failed: command.com's note is in the terminal (its text logged under
+# $1) and the dump utility it ran has ended; then the terminal shows exactly
+# $2 and stays open, with its command.com running. Saves the terminal as
+# $3. $4 starts the failure's reason.
+e2e_expect_failure_shown() {
+  local logs=$1 expected=$2 shot=$3 what=${4:+$4: }
+  e2e_wait_for_failure_note "$logs"
+  e2e_utility_ended() { [[ -z "$(e2e_utilities_of "$interpreter")" ]]; }
+  wait_until 10 e2e_utility_ended || e2e_fail "${what}the dump utility still runs"
+  screenshot "$shot" "$terminal"
+  [[ $text == "$expected" ]] ||
+    e2e_fail "${what}the terminal shows"$'\n'"$text"$'\n'"instead of"$'\n'"$expected"
+  window_viewable "$terminal" || e2e_fail "${what}the terminal closed before the error was read"
+  proc_alive "$interpreter" || e2e_fail "${what}command.com ended although its window is open"
+  [[ "$(e2e_interpreter_of "$terminal")" == "$interpreter" ]] ||
+    e2e_fail "${what}the terminal runs another command.com than the press launched"
+  e2e_log "${what}the terminal shows: ${text%%$'\n'*}"
+}
+
 # Enter, as a reader would press it, closes the failed command's terminal
-# and ends its command.com (other backups may run on).
+# and ends it and its command.com (other backups may run on).
 e2e_close_failed_terminal() {
-  local interpreter
+  local interpreter terminal_pid
   interpreter=$(e2e_interpreter_of "$terminal") || e2e_fail "no command.com runs in the terminal"
+  terminal_pid=$(xdotool getwindowpid "$terminal") || e2e_fail "the terminal has no process"
   send_keys "$terminal" Return
   wait_until 10 window_gone "$terminal" || e2e_fail "the terminal did not close on Enter"
   wait_until 10 proc_gone "$interpreter" || e2e_fail "command.com did not end on Enter"
+  wait_until 10 proc_gone "$terminal_pid" || e2e_fail "the terminal still runs after Enter"
 }
 
-# Presses the button and answers the message boxes in mode $1 (as
-# answer_message_boxes takes it), saving them as $3-N.png; fails unless
-# there were $2 of them. $4 starts the failure's reason.
+# Presses the button, answers its message boxes, one answer in $4... per
+# box (as answer_message_boxes takes them), saving them as $1-N.png, and
+# waits for the button's handler to return. Then checks what the press
+# launched, $3: "nothing" or "command.com" (one that was not running before,
+# set as $interpreter). $2 starts the failure's reason.
+#
+# Nothing launched: nothing but dbbackup runs with the test's drive C:, and,
+# where the test logs terminals (log_terminals), no terminal has started a
+# log. The launch returns only once the terminal runs, but a terminal
+# whose dump was quick may be gone by the time the handler is seen to have
+# returned; its log stays.
 e2e_press_and_answer() {
-  local mode=$1 expected=$2 shots=$3 what=${4:+$4: } boxes
+  local shots=$1 what=${2:+$2: } launch=$3 interpreters_before logs_before
+  shift 3
+  interpreters_before=$(interpreter_pids "$E2E_DRIVE")
+  logs_before=$(e2e_terminal_logs)
   press_backup_button "$DBBACKUP_WINDOW"
-  boxes=$(answer_message_boxes "$DBBACKUP_PID" "$DBBACKUP_WINDOW" "$shots" "$mode") ||
-    e2e_fail "${what}a message box would not close"
-  [[ $boxes -eq $expected ]] || e2e_fail "${what}expected $expected message box(es), saw $boxes"
+  answer_message_boxes "$DBBACKUP_PID" "$DBBACKUP_WINDOW" "$shots" "$@" ||
+    e2e_fail "${what}answering $# message box(es) with $* failed"
+  case $launch in
+    nothing)
+      only_dbbackup_runs "$E2E_DRIVE" "$DBBACKUP_PID" ||
+        e2e_fail "${what}the press launched: $(e2e_drive_processes)"
+      [[ "$(e2e_terminal_logs)" == "$logs_before" ]] ||
+        e2e_fail "${what}the press started a terminal: $(comm -13 <(echo "$logs_before") <(e2e_terminal_logs))"
+      ;;
+    command.com)
+      interpreter=$(wait_for_new_interpreter "$E2E_DRIVE" 20 "$interpreters_before") ||
+        e2e_fail "${what}no new command.com runs (with drive C:: $(e2e_drive_processes))"
+      ;;
+    *) e2e_fail "e2e_press_and_answer: no launch \"$launch\" (nothing or command.com)" ;;
+  esac
 }
 
-# Presses the button and answers the preview with Return, waiting for no
-# other box: for backups into a new file, one after another. $1 starts the
-# failure's reason.
+# The logs, one per line, that terminals have started in the folder that
+# log_terminals made dbbackup's; none where the test keeps no logs.
+e2e_terminal_logs() {
+  [[ -n $DBBACKUP_FOLDER ]] || return 0
+  compgen -G "$DBBACKUP_FOLDER/Xterm.log.*" | sort || true
+}
+
+# "NAME(PID)" of everything that runs with the test's drive C:, dbbackup
+# included.
+e2e_drive_processes() {
+  local pid
+  for pid in $(processes_of_drive "$E2E_DRIVE"); do
+    printf '%s(%s) ' "$(process_name "$pid")" "$pid"
+  done
+}
+
+# Presses the button and answers the preview with Return, waiting neither
+# for another box nor for the handler: for backups into a new file, one
+# after another. $1 starts the failure's reason.
 e2e_press_answering_preview() {
-  local box
   # Terminals open over the screen's corner; no window manager brings the
   # main window forward when it is clicked.
   xdotool windowraise "$DBBACKUP_WINDOW"
   press_backup_button "$DBBACKUP_WINDOW"
-  box=$(wait_for_dialog "$DBBACKUP_PID" "$DBBACKUP_WINDOW" 10) || e2e_fail "$1: no preview box"
-  send_keys "$box" Return
-  wait_until 5 window_gone "$box" || e2e_fail "$1: the preview box did not close"
-}
-
-# True while nothing but dbbackup runs with the test's drive C:.
-e2e_only_dbbackup_runs() {
-  local pid
-  for pid in $(processes_of_drive "$E2E_DRIVE"); do
-    [[ $pid == "$DBBACKUP_PID" ]] || return 1
-  done
+  answer_boxes "$DBBACKUP_PID" "$DBBACKUP_WINDOW" "" ok || e2e_fail "$1: the preview was not answered"
 }
 
 # Dumps the sample database into $1 straight from the utility, as a backup
@@ -235,6 +281,17 @@ e2e_dump_sample() {
   MYSQL_PWD=$SAMPLE_PASSWORD mariadb-dump --host=127.0.0.1 --port="$E2E_PORT" \
     --user="$SAMPLE_ACCOUNT" "$SAMPLE_DATABASE" >"$1" || e2e_fail "the earlier dump failed"
   dump_completed "$1" || e2e_fail "the earlier dump is incomplete"
+}
+
+# Waits for the dumps of database $1 stamped $2... to be complete, each
+# within a minute, and their command.com processes to be gone.
+e2e_wait_for_dumps() {
+  local database=$1 stamp dump
+  shift
+  for stamp in "$@"; do
+    dump=$(dump_file_of "$E2E_DRIVE" "$database" "$stamp")
+    wait_for_dump "$dump" 60 "$E2E_DRIVE" || e2e_fail "no complete dump in $dump within 60 s"
+  done
 }
 
 # File $2 holds byte for byte what the copy $1 holds; $3 names the moment.

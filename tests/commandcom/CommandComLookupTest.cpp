@@ -1,0 +1,28 @@
+// How command.com finds the program a command names, and the status it
+// passes on.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include "CommandComFixture.h"
+
+namespace {
+
+TEST_F(CommandComTest, FindsTheProgramAndPassesItsStatusOn) {
+  RunCases({
+      {"found with .com added", "/c withcom", 0, "withcom.com\n"},
+      {"found with .exe added", "/c withexe", 0, "withexe.exe\n"},
+      {"found with .bat added", "/c withbat", 0, "withbat.bat\n"},
+      {"the name as given comes before an added extension", "/c prefer", 0, "prefer\n"},
+      {"the current folder comes before PATH", "/c here", 0, "current folder here\n"},
+      {"a relative path with backslashes", R"(/c sub\tool)", 0, "sub tool\n"},
+      // Looked up first, so no empty dump file is left behind.
+      {"a missing program creates no file", "/c nosuch x > out.txt", 1, "",
+       "Bad command or file name: nosuch\n"},
+      {"a file without execute permission is not a program", "/c plain", 1, "",
+       "Bad command or file name: plain\n"},
+      {"the exit status is passed through", "/c status 7", 7, ""},
+      {"a program ended by a signal gives 128 + its number", "/c killself", 128 + SIGTERM, ""},
+  });
+}
+
+}  // namespace
