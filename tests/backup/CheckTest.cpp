@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "BackupRequest.h"
+#include "LayoutParser.h"
 
 // For readable failures; found by argument lookup, so outside the namespace.
 void PrintTo(const TBackupRefusal& Refusal, std::ostream* Out) {
@@ -171,12 +175,68 @@ TEST(CheckBackupRequest, RefusesWordsTheDumpUtilityWouldMisread) {
   }
 }
 
-TEST(BackupFieldCaption, NamesEachFieldAsTheWindowDoes) {
-  EXPECT_EQ(BackupFieldCaption(TBackupField::Host), "主機IP");
-  EXPECT_EQ(BackupFieldCaption(TBackupField::Account), "帳號");
-  EXPECT_EQ(BackupFieldCaption(TBackupField::Password), "密碼");
-  EXPECT_EQ(BackupFieldCaption(TBackupField::Database), "資料庫");
-  EXPECT_EQ(BackupFieldCaption(TBackupField::DateStamp), "備份日期");
+const TLayoutObject* FindObject(const TLayoutObject& Object, const std::string& Name) {
+  if (Object.Name == Name)
+    return &Object;
+  for (const TLayoutObject& Child : Object.Children) {
+    if (const TLayoutObject* Found = FindObject(Child, Name))
+      return Found;
+  }
+  return nullptr;
+}
+
+const TLayoutValue* FindValue(const TLayoutObject& Object, const std::string& Property) {
+  for (const TLayoutProperty& Each : Object.Properties) {
+    if (Each.Name == Property)
+      return &Each.Value;
+  }
+  return nullptr;
+}
+
+int IntegerOf(const TLayoutObject& Object, const std::string& Property) {
+  const TLayoutValue* Value = FindValue(Object, Property);
+  EXPECT_TRUE(Value && Value->Kind == TLayoutValue::TKind::Integer)
+      << Object.Name << "." << Property;
+  return Value ? Value->Integer : 0;
+}
+
+std::string CaptionOf(const TLayoutObject& Object) {
+  const TLayoutValue* Value = FindValue(Object, "Caption");
+  return Value && Value->Kind == TLayoutValue::TKind::String ? Value->Text : "<no caption>";
+}
+
+// The captions come from the window the user reads them in: the program's
+// stored layout, read with the program's own layout reader.
+TEST(BackupFieldCaption, IsTheCaptionBesideTheFieldInTheStoredLayout) {
+  std::ifstream File(STORED_LAYOUT_PATH, std::ios::binary);
+  ASSERT_TRUE(File) << STORED_LAYOUT_PATH;
+  const std::string Text{std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()};
+  const TLayoutParseResult Parsed = ParseLayout(Text);
+  const auto* Form = std::get_if<TLayoutObject>(&Parsed);
+  ASSERT_NE(Form, nullptr) << std::get<TLayoutError>(Parsed).Text();
+
+  struct TCase {
+    TBackupField Field;
+    const char* Edit;  // the edit the window reads the field from
+    const char* Label;
+  };
+  const std::vector<TCase> Cases = {
+      {TBackupField::Host, "Edit1", "Label5"},      {TBackupField::Account, "Edit2", "Label6"},
+      {TBackupField::Password, "Edit3", "Label7"},  {TBackupField::Database, "Edit4", "Label8"},
+      {TBackupField::DateStamp, "Edit5", "Label9"},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(std::string(Case.Edit) + " and " + Case.Label);
+    const TLayoutObject* Edit = FindObject(*Form, Case.Edit);
+    const TLayoutObject* Label = FindObject(*Form, Case.Label);
+    ASSERT_NE(Edit, nullptr);
+    ASSERT_NE(Label, nullptr);
+    // The label is the one on the edit's row, to its left.
+    const int Row = IntegerOf(*Label, "Top") - IntegerOf(*Edit, "Top");
+    EXPECT_TRUE(Row >= 0 && Row < IntegerOf(*Edit, "Height")) << Row;
+    EXPECT_LE(IntegerOf(*Label, "Left") + IntegerOf(*Label, "Width"), IntegerOf(*Edit, "Left"));
+    EXPECT_EQ(BackupFieldCaption(Case.Field), CaptionOf(*Label));
+  }
 }
 
 TEST(BackupRefusalMessage, SaysWhyInOneSentenceNamingTheField) {

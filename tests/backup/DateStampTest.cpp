@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "BackupRequest.h"
@@ -60,10 +67,72 @@ TEST(FormatDateTime, ReadsPatternLetters) {
   }
 }
 
-TEST(Now, IsAPlausibleLocalMoment) {
-  const TDateTime Moment = Now();
-  EXPECT_GE(Moment.Year, 2000);
-  EXPECT_EQ(MakeDateStamp(Moment).size(), 8u);
+std::string Describe(const TDateTime& Moment) {
+  char Text[64];
+  std::snprintf(Text, sizeof Text, "%04d-%02d-%02d %02d:%02d:%02d", Moment.Year, Moment.Month,
+                Moment.Day, Moment.Hour, Moment.Minute, Moment.Second);
+  return Text;
+}
+
+std::string DescribeLocal(std::time_t Seconds) {
+  std::tm Local{};
+  localtime_r(&Seconds, &Local);
+  return Describe({Local.tm_year + 1900, Local.tm_mon + 1, Local.tm_mday, Local.tm_hour,
+                   Local.tm_min, Local.tm_sec});
+}
+
+// Sets TZ for the life of the object, then puts back what was there.
+class TZoneSetting {
+ public:
+  explicit TZoneSetting(const char* Zone) {
+    if (const char* Before = std::getenv("TZ"))
+      Previous = Before;
+    setenv("TZ", Zone, 1);
+    tzset();
+  }
+  ~TZoneSetting() {
+    if (Previous)
+      setenv("TZ", Previous->c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  std::optional<std::string> Previous;
+};
+
+struct ZoneCase {
+  const char* Name;
+  const char* Zone;  // POSIX form: needs no time zone database
+};
+
+// Now() is the local time of the system clock, to the second: one of the
+// seconds from just before the call to just after it, in zones on either
+// side of UTC, so that a UTC reading cannot pass for a local one.
+TEST(Now, IsTheLocalTimeOfTheSystemClock) {
+  const std::vector<ZoneCase> Cases = {
+      {"UTC", "UTC0"},
+      {"eight hours east, as in Taipei", "CST-8"},
+      {"three and a half hours west", "NST3:30"},
+  };
+  for (const ZoneCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const TZoneSetting Zone(Case.Zone);
+    // std::time may lag the fine clock by a tick, so it gives the lower
+    // bound and the fine clock the upper: both hold whichever Now() reads.
+    const std::time_t Before = std::time(nullptr);
+    const TDateTime Moment = Now();
+    const std::time_t After = std::chrono::system_clock::to_time_t(
+        std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+    std::vector<std::string> Seconds;
+    for (std::time_t Each = Before; Each <= After; ++Each)
+      Seconds.push_back(DescribeLocal(Each));
+    ASSERT_FALSE(Seconds.empty());
+    const std::string Got = Describe(Moment);
+    EXPECT_NE(std::find(Seconds.begin(), Seconds.end(), Got), Seconds.end())
+        << Got << " is not between " << Seconds.front() << " and " << Seconds.back();
+  }
 }
 
 }  // namespace
