@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <map>
 #include <string_view>
 
 #include "LayoutError.h"
@@ -61,6 +62,18 @@ constexpr std::array<std::string_view, 8> Charsets{
 // free face shipped by Debian that looks like them.
 constexpr std::array<const char*, 4> MingFaces{"細明體", "新細明體", "MingLiU", "PMingLiU"};
 constexpr char MingSubstitute[] = "AR PL UMing TW";
+
+// Whether the face is installed, asked of Qt once per face: each question
+// is a fontconfig substitution pass, and a layout names its face on the
+// form and again on every control with a font of its own. The installed
+// faces do not change while the program runs.
+bool FaceInstalled(const QString& Face) {
+  static std::map<QString, bool> Answers;
+  const auto [Where, Added] = Answers.try_emplace(Face, false);
+  if (Added)
+    Where->second = QFontDatabase::hasFamily(Face);
+  return Where->second;
+}
 
 }  // namespace
 
@@ -186,7 +199,7 @@ QString LayoutFontFamily(const std::string& Family) {
   // Asking for a missing face sends Qt through fontconfig's fallback sort
   // (FcFontSort) for every script of the text before it tries substitutes;
   // asking for the look-alike itself picks the very same face at once.
-  if (IsMing && !QFontDatabase::hasFamily(Face))
+  if (IsMing && !FaceInstalled(Face))
     return QString::fromUtf8(MingSubstitute);
   return Face;
 }
