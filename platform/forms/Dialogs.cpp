@@ -37,13 +37,20 @@ void Prepare(QMessageBox& Box, const std::string& Text) {
   KeepLinesWhole(Box);
 }
 
+// A button of our own text, which Qt gives no icon. Its standard buttons
+// speak English ("&Yes") and, where the desktop theme asks for it (as X's
+// generic theme does), carry the style's check mark or cross.
+QPushButton* AddButton(QMessageBox& Box, const char* Text, QMessageBox::ButtonRole Role) {
+  return Box.addButton(QString::fromUtf8(Text), Role);
+}
+
 }  // namespace
 
 void ShowMessage(const std::string& Text) {
   QMessageBox Box;
   Prepare(Box, Text);
   Box.setIcon(QMessageBox::NoIcon);
-  QPushButton* Ok = Box.addButton(QMessageBox::Ok);
+  QPushButton* Ok = AddButton(Box, "OK", QMessageBox::AcceptRole);
   Box.setDefaultButton(Ok);
   Box.setEscapeButton(Ok);
   Box.exec();
@@ -53,8 +60,8 @@ bool AskYesNo(const std::string& Text) {
   QMessageBox Box;
   Prepare(Box, Text);
   Box.setIcon(QMessageBox::Question);
-  QPushButton* Yes = Box.addButton(QMessageBox::Yes);
-  QPushButton* No = Box.addButton(QMessageBox::No);
+  QPushButton* Yes = AddButton(Box, "是(&Y)", QMessageBox::YesRole);
+  QPushButton* No = AddButton(Box, "否(&N)", QMessageBox::NoRole);
   Box.setDefaultButton(No);
   Box.setEscapeButton(No);
   Box.exec();

@@ -11,6 +11,7 @@
 // all close it.
 void ShowMessage(const std::string& Text);
 
-// The text with "Yes" and "No"; "No" is the default and the Esc answer.
-// True only when the user chose "Yes".
+// The text with a question mark and the buttons "是(&Y)" and "否(&N)", in the
+// window's language and without icons; No is the default and the Esc
+// answer. True only when the user chose Yes.
 bool AskYesNo(const std::string& Text);

@@ -8,13 +8,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string_view>
-#include <vector>
 #include <utility>
+#include <vector>
 
-#include "ExecutableSearch.h"
 #include "ArgumentVector.h"
+#include "ExecutableSearch.h"
 #include "LaunchTitle.h"
 #include "ShellApi.h"
 
@@ -87,6 +88,14 @@ std::optional<std::string> ProgramFolder() {
   return Executable.substr(0, std::max<std::size_t>(Executable.rfind('/'), 1));
 }
 
+// Where an installed dbbackup keeps command.com: a folder of its own, off
+// the search path, found from the program's real folder so that an
+// installation unpacked under any root finds its own. The program's folder
+// holds no symbolic links, so the normal form names the same folder.
+std::string HelperFolder(const std::string& OwnFolder) {
+  return (std::filesystem::path(OwnFolder) / DBBACKUP_HELPER_FOLDER).lexically_normal();
+}
+
 std::optional<std::string> FindLaunchFile(std::string_view File) {
   if (File.empty())
     return std::nullopt;
@@ -96,7 +105,7 @@ std::optional<std::string> FindLaunchFile(std::string_view File) {
   } else {
     std::vector<std::string> Folders = PathFolders();
     if (std::optional<std::string> Own = ProgramFolder())
-      Folders.insert(Folders.begin(), *Own);
+      Folders.insert(Folders.begin(), {*Own, HelperFolder(*Own)});
     Found = FindInFolders(File, Folders, true);
   }
   // The child changes folder before exec, so a relative find must not stay relative.

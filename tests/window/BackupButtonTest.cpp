@@ -211,8 +211,8 @@ TEST_F(BackupButton, AsksBeforeReplacingAnExistingDumpAndNoKeepsIt) {
   const std::vector<TCase> Cases = {
       {"Enter takes the default No", PressEnter, false},
       {"Esc is No", PressEscape, false},
-      {"No", ClickButton("&No"), false},
-      {"Yes", ClickButton("&Yes"), true},
+      {"No", ClickButton("否(&N)"), false},
+      {"Yes", ClickButton("是(&Y)"), true},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -220,7 +220,8 @@ TEST_F(BackupButton, AsksBeforeReplacingAnExistingDumpAndNoKeepsIt) {
     const std::vector<TSeenBox> Boxes = Press({PressEnter, Case.Answer});
     ASSERT_EQ(Boxes.size(), 2u);
     EXPECT_EQ(Boxes[1].Text.toStdString(), ReplaceQuestion);
-    EXPECT_EQ(Boxes[1].Default, "&No");
+    EXPECT_EQ(Boxes[1].Buttons, (std::vector<QString>{"是(&Y)", "否(&N)"}));
+    EXPECT_EQ(Boxes[1].Default, "否(&N)");
     if (Case.Launched)
       ExpectLaunched({Expected(Example)});
     else
