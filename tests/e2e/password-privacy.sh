@@ -4,8 +4,9 @@
 # it can: it never sees the password, on what dbbackup started (the
 # terminal, command.com, the dump utility) or anywhere else, not even for
 # the moment between a program's start and its own clean-up. No window
-# title shows it either. Whether it sits in an environment, which only the
-# owner can read, is reported.
+# title shows it either, and no file outside the server's holds it.
+# Whether it sits in an environment, which only the owner can read, is
+# reported.
 #
 # The reader is bin/command_line_poller run as nobody (uid and gid 65534),
 # which only root can arrange; without root the test reports itself
@@ -133,4 +134,9 @@ leaks=$(grep -E ' command-line$|^window ' "$E2E_OUT/processes.txt" || true)
 seen=$(grep -v '^passes ' "$sightings")
 [[ $seen == $'watching\nsightings 0' ]] ||
   e2e_fail "another user saw the password on command lines in ${#stamps[@]} backups:"$'\n'"$seen"
+# No file of ours holds it: drive C: with its dumps, dbbackup's home, runtime
+# folder and log, the terminals' logs. (The server's own files are its
+# business.)
+written=$(grep -rlaF --exclude-dir=db -- "$password" "$E2E_RUN" 2>/dev/null || true)
+[[ -z $written ]] || e2e_fail "the password was written to: $written"
 e2e_log "PASS"
