@@ -5,18 +5,22 @@
 // On POSIX the program is found in this program's own folder, then on
 // PATH (as given, then with .com, .exe, .bat); it starts detached (its own
 // session, reparented, no zombie left), with the showing states in a
-// terminal window of its own when a display is present (x-terminal-emulator,
-// else xterm), otherwise directly with standard input from /dev/null. The
-// parameter text reaches the program as DBBACKUP_COMMAND_LINE in its
-// environment (which only its owner can read), never on a command line,
-// since it holds a password; DBBACKUP_HOLD_ON_ERROR=1 is added when a
-// terminal is used. Only the "open" operation (or none) is known.
+// terminal window of its own when a display is present (the desktop's
+// x-terminal-emulator, else xterm; see Terminal.h), otherwise directly with
+// standard input from /dev/null. The parameter text, which holds a password,
+// is on no command line: it goes in a file only its owner can read, in a
+// fresh folder of the memory-backed runtime folder (XDG_RUNTIME_DIR, else
+// /dev/shm), and the program gets --parameters-from=FILE, reads it and
+// removes both as it starts; a file works through every terminal, even one
+// that runs its commands from a server with the server's environment. In a
+// terminal --hold-on-error comes first. With no memory-backed folder the
+// launch is refused rather than write the password to a disk. Only the
+// "open" operation (or none) is known.
 //
 // As on Win32, a failing ShellExecuteA also sets this thread's last error
 // (GetLastError) to the reason, which can be finer than the result code:
-// parameters over the system's limit for one environment string (or for
-// all arguments and environment together) give SE_ERR_OOM, as before, since
-// no result code means "too long", and the last error
+// arguments and environment together over the system's limit give
+// SE_ERR_OOM, since no result code means "too long", and the last error
 // ERROR_FILENAME_EXCED_RANGE, which Win32 gives for a command line too long.
 //
 // Under _WIN32 the system's own declarations are used instead.

@@ -1,7 +1,11 @@
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/magic.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <strings.h>
+#include <sys/random.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +22,7 @@
 #include "ExecutableSearch.h"
 #include "LaunchTitle.h"
 #include "ShellApi.h"
+#include "Terminal.h"
 
 #if __has_include(<linux/close_range.h>)
 #include <linux/close_range.h>
@@ -27,8 +32,9 @@ extern char** environ;
 
 namespace {
 
-constexpr const char* CommandLineVariable = "DBBACKUP_COMMAND_LINE";
-constexpr const char* HoldOnErrorVariable = "DBBACKUP_HOLD_ON_ERROR";
+// command.com's switches for what a launch hands over.
+constexpr const char* ParametersFromSwitch = "--parameters-from=";
+constexpr const char* HoldOnErrorSwitch = "--hold-on-error";
 // Win32 promises only "greater than 32" for a started program.
 constexpr std::intptr_t StartedResult = 42;
 
@@ -112,33 +118,101 @@ std::optional<std::string> FindLaunchFile(std::string_view File) {
   return Found ? std::optional(Absolute(*Found)) : std::nullopt;
 }
 
-std::optional<std::string> FindTerminal() {
-  const std::vector<std::string> Folders = PathFolders();
-  for (const char* Name : {"x-terminal-emulator", "xterm"}) {
-    if (std::optional<std::string> Found = FindInFolders(Name, Folders, false))
-      return Absolute(*Found);
-  }
+// Memory-backed, so what is written there never reaches a disk.
+bool InMemory(const char* Folder) {
+  struct statfs Status {};
+  return statfs(Folder, &Status) == 0 &&
+         (Status.f_type == TMPFS_MAGIC || Status.f_type == RAMFS_MAGIC);
+}
+
+// Where a hand-over folder goes: the user's runtime folder, else /dev/shm,
+// which, unlike /tmp, is memory-backed wherever glibc's shared memory works.
+// A runtime folder on a disk is passed over; with no memory-backed folder
+// at all there is none, since the parameters hold a password.
+std::optional<std::string> HandOverBase() {
+  const char* Runtime = std::getenv("XDG_RUNTIME_DIR");
+  if (Runtime && *Runtime == '/' && InMemory(Runtime))
+    return Runtime;
+  if (InMemory("/dev/shm"))
+    return "/dev/shm";
   return std::nullopt;
 }
 
-bool StartsWith(std::string_view Text, std::string_view Prefix) {
-  return Text.substr(0, Prefix.size()) == Prefix;
+// A name nobody can guess, from the kernel's random source.
+std::optional<std::string> UnguessableName() {
+  unsigned char Bytes[16];
+  if (getrandom(Bytes, sizeof Bytes, 0) != static_cast<ssize_t>(sizeof Bytes))
+    return std::nullopt;
+  std::string Name = "parameters-";
+  for (const unsigned char Byte : Bytes) {
+    Name += "0123456789abcdef"[Byte >> 4];
+    Name += "0123456789abcdef"[Byte & 15];
+  }
+  return Name;
 }
 
-// This process's environment without our two variables, then those the
-// child needs; the parent's own environment is left as it is.
-std::vector<std::string> ChildEnvironment(const char* Parameters, bool HoldOnError) {
-  const std::string CommandLinePrefix = std::string(CommandLineVariable) + "=";
-  const std::string HoldPrefix = std::string(HoldOnErrorVariable) + "=";
-  std::vector<std::string> Entries;
-  for (char** Entry = environ; Entry && *Entry; ++Entry) {
-    if (!StartsWith(*Entry, CommandLinePrefix) && !StartsWith(*Entry, HoldPrefix))
-      Entries.emplace_back(*Entry);
+bool WriteAll(int Descriptor, std::string_view Text) {
+  while (!Text.empty()) {
+    const ssize_t Wrote = write(Descriptor, Text.data(), Text.size());
+    if (Wrote < 0 && errno == EINTR)
+      continue;
+    if (Wrote <= 0)
+      return false;
+    Text.remove_prefix(static_cast<std::size_t>(Wrote));
   }
-  if (Parameters && *Parameters)
-    Entries.push_back(CommandLinePrefix + Parameters);
-  if (HoldOnError)
-    Entries.push_back(HoldPrefix + "1");
+  return true;
+}
+
+// The parameters in a file of their own, 0600 in a fresh 0700 folder, which
+// the program reads and removes as it starts. A terminal that starts its
+// commands from a server of its own passes on the command line but not the
+// environment, so the file is named on the command line: the name tells
+// nothing, the content stays the owner's. Removed here unless Kept().
+class THandOver {
+ public:
+  THandOver() = default;
+  THandOver(const THandOver&) = delete;
+  THandOver& operator=(const THandOver&) = delete;
+  ~THandOver() {
+    if (!File.empty())
+      unlink(File.c_str());
+    if (!Folder.empty())
+      rmdir(Folder.c_str());
+  }
+
+  bool Write(std::string_view Parameters) {
+    const std::optional<std::string> Base = HandOverBase();
+    const std::optional<std::string> Name = UnguessableName();
+    if (!Base || !Name)
+      return false;
+    std::string Template = *Base + "/dbbackup-XXXXXX";
+    if (!mkdtemp(Template.data()))
+      return false;
+    Folder = Template;
+    const std::string Path = Folder + "/" + *Name;
+    const int Descriptor =
+        open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (Descriptor < 0)
+      return false;
+    File = Path;
+    const bool Wrote = WriteAll(Descriptor, Parameters);
+    return close(Descriptor) == 0 && Wrote;
+  }
+
+  const std::string& Path() const { return File; }
+  void Kept() {
+    File.clear();
+    Folder.clear();
+  }
+
+ private:
+  std::string Folder, File;
+};
+
+std::vector<std::string> Environment() {
+  std::vector<std::string> Entries;
+  for (char** Entry = environ; Entry && *Entry; ++Entry)
+    Entries.emplace_back(*Entry);
   return Entries;
 }
 
@@ -281,17 +355,28 @@ TOutcome RealShellExecute(const char* Operation, const char* File, const char* P
     return Refused(ERROR_FILE_NOT_FOUND);
   const bool Display = IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
   // Without a terminal the program still runs, only without a window.
-  const std::optional<std::string> Terminal =
-      ShowCommand != SW_HIDE && Display ? FindTerminal() : std::nullopt;
+  const std::optional<TTerminal> Terminal =
+      ShowCommand != SW_HIDE && Display ? ChosenTerminal(PathFolders()) : std::nullopt;
 
-  std::vector<std::string> Arguments;
+  std::vector<std::string> Command = {*Program};
+  // In a window of its own a failed command waits for Enter.
   if (Terminal)
-    Arguments = {*Terminal, "-T", LaunchTitle(File, Parameters), "-e", *Program};
-  else
-    Arguments = {*Program};
+    Command.emplace_back(HoldOnErrorSwitch);
+  THandOver HandOver;
+  if (Parameters && *Parameters) {
+    if (!HandOver.Write(Parameters))
+      return Refused(SE_ERR_OUT_OF_RESOURCES);
+    Command.push_back(ParametersFromSwitch + HandOver.Path());
+  }
+  std::vector<std::string> Arguments =
+      Terminal ? TerminalArguments(*Terminal, LaunchTitle(File, Parameters), Command) : Command;
   const char* Folder = Directory && *Directory ? Directory : nullptr;
-  return StartDetached(TArgumentVector(std::move(Arguments)),
-                       TArgumentVector(ChildEnvironment(Parameters, Terminal.has_value())), Folder);
+  const TOutcome Outcome =
+      StartDetached(TArgumentVector(std::move(Arguments)), TArgumentVector(Environment()), Folder);
+  // Once started, the program removes the hand-over itself.
+  if (Outcome.Code > 32)
+    HandOver.Kept();
+  return Outcome;
 }
 
 }  // namespace

@@ -39,14 +39,23 @@ TProcessSpec CommandComTest::Spec(const std::vector<std::string>& Arguments,
   }
   std::vector<std::string> Argv = {COMMAND_COM_PATH};
   Argv.insert(Argv.end(), Arguments.begin(), Arguments.end());
-  return {Argv, EnvironmentWith(Set, {"DBBACKUP_COMMAND_LINE", "DBBACKUP_HOLD_ON_ERROR"}), Here};
+  return {Argv, EnvironmentWith(Set, {}), Here};
+}
+
+std::vector<std::string> CommandComTest::HandOver(const std::string& Parameters, bool HoldOnError) {
+  // Outside drive C: and the current folder, whose files the tests compare.
+  const std::string Folder = Scratch.Path() + "/handover-" + std::to_string(++HandOvers);
+  WriteFile(Folder + "/parameters", Parameters, 0600);
+  std::vector<std::string> Arguments;
+  if (HoldOnError)
+    Arguments.emplace_back("--hold-on-error");
+  Arguments.push_back("--parameters-from=" + Folder + "/parameters");
+  return Arguments;
 }
 
 TProcessResult CommandComTest::Run(const std::string& Parameters, const std::string& Input,
-                                   const std::vector<std::string>& Extra) {
-  std::vector<std::string> All = {"DBBACKUP_COMMAND_LINE=" + Parameters};
-  All.insert(All.end(), Extra.begin(), Extra.end());
-  return RunProcess(Spec({}, All), Input);
+                                   bool HoldOnError) {
+  return RunProcess(Spec(HandOver(Parameters, HoldOnError), {}), Input);
 }
 
 TProcessResult CommandComTest::RunWithArguments(const std::vector<std::string>& Arguments) {

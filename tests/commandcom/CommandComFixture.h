@@ -30,11 +30,13 @@ class CommandComTest : public ::testing::Test {
  protected:
   void SetUp() override;
 
-  // Runs command.com with Parameters handed over in DBBACKUP_COMMAND_LINE,
-  // as ShellExecuteA does, plus any NAME=value in Extra.
+  // command.com's arguments that hand Parameters over in a file of their
+  // own, as ShellExecuteA does, with the hold switch of a window when asked.
+  std::vector<std::string> HandOver(const std::string& Parameters, bool HoldOnError = false);
+  // Runs command.com with Parameters handed over as ShellExecuteA does.
   TProcessResult Run(const std::string& Parameters, const std::string& Input = "",
-                     const std::vector<std::string>& Extra = {});
-  // Runs command.com with these arguments and no DBBACKUP_COMMAND_LINE.
+                     bool HoldOnError = false);
+  // Runs command.com with these arguments and nothing handed over.
   TProcessResult RunWithArguments(const std::vector<std::string>& Arguments);
   TProcessSpec Spec(const std::vector<std::string>& Arguments,
                     const std::vector<std::string>& Extra) const;
@@ -49,4 +51,5 @@ class CommandComTest : public ::testing::Test {
   TScratchFolder Scratch;
   std::string DriveC, Here, Bin;
   TFiles Baseline;  // AllFiles() after SetUp
+  int HandOvers = 0;
 };

@@ -1,4 +1,4 @@
-// command.com in a window of its own (DBBACKUP_HOLD_ON_ERROR=1): a failed
+// command.com in a window of its own (--hold-on-error): a failed
 // command waits for Enter under a note; a successful one ends at once.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -20,8 +20,7 @@ const char* const HoldNote =
 // stays readable; a successful one closes at once. Waiting is seen as it
 // happens: the note is out and command.com sleeps reading its input.
 TEST_F(CommandComTest, HoldsOnErrorUntilEnter) {
-  TChildProcess Failing(
-      Spec({}, {"DBBACKUP_COMMAND_LINE=/c status 3", "DBBACKUP_HOLD_ON_ERROR=1"}));
+  TChildProcess Failing(Spec(HandOver("/c status 3", true), {}));
   EXPECT_TRUE(Failing.ReadErrorUntil([](const std::string& Err) { return Err == HoldNote; }));
   EXPECT_TRUE(WaitUntilSleepsReading(Failing.Id(), STDIN_FILENO));
   Failing.Write("\n");
@@ -30,8 +29,7 @@ TEST_F(CommandComTest, HoldsOnErrorUntilEnter) {
   EXPECT_EQ(Failed.Err, HoldNote);
 
   // Its input stays open: only ending by itself lets it go.
-  TChildProcess Succeeding(
-      Spec({}, {"DBBACKUP_COMMAND_LINE=/c status 0", "DBBACKUP_HOLD_ON_ERROR=1"}));
+  TChildProcess Succeeding(Spec(HandOver("/c status 0", true), {}));
   const pid_t Id = Succeeding.Id();
   ASSERT_TRUE(WaitUntil([&] { return HasEnded(Id) || SleepsReading(Id, STDIN_FILENO); },
                         std::chrono::seconds(20)));
@@ -68,14 +66,14 @@ TEST_F(CommandComTest, TellsWhetherTheEarlierFileWasKept) {
   };
   for (const TNoteCase& Case : NoteCases) {
     SCOPED_TRACE(Case.Name);
-    const TProcessResult Result = Run(Case.Parameters, "\n", {"DBBACKUP_HOLD_ON_ERROR=1"});
+    const TProcessResult Result = Run(Case.Parameters, "\n", true);
     EXPECT_EQ(Result.Err, Case.Err);
     EXPECT_EQ(AllFiles(), Baseline);
   }
 }
 
 TEST_F(CommandComTest, HoldsOnInterpreterErrorsAndEndsAtEndOfInput) {
-  const TProcessResult Result = Run("/c nosuch", "", {"DBBACKUP_HOLD_ON_ERROR=1"});
+  const TProcessResult Result = Run("/c nosuch", "", true);
   EXPECT_EQ(Result.Status, 1);
   EXPECT_EQ(Result.Err,
             "Bad command or file name: nosuch\n"

@@ -115,7 +115,7 @@ TEST_F(CommandComTest, LeavesTheTargetAsItWasWhenToldToStop) {
   WriteWaitingProgram(Bin + "/waiting");
   for (const int Signal : {SIGTERM, SIGHUP}) {
     SCOPED_TRACE(strsignal(Signal));
-    TChildProcess Interpreter(Spec({}, {"DBBACKUP_COMMAND_LINE=/c waiting one > old.txt"}));
+    TChildProcess Interpreter(Spec(HandOver("/c waiting one > old.txt"), {}));
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(Here + "/started-one"); },
                           std::chrono::seconds(20)));
     kill(Interpreter.Id(), Signal);
@@ -130,7 +130,7 @@ TEST_F(CommandComTest, LeavesTheTargetAsItWasWhenToldToStop) {
 // temporary of its own, and the one that completes last wins, whole.
 TEST_F(CommandComTest, TwoCommandsOnOneTargetLeaveTheLaterCompleteOne) {
   WriteWaitingProgram(Bin + "/waiting");
-  TChildProcess First(Spec({}, {R"(DBBACKUP_COMMAND_LINE=/c waiting first > c:\same.sql)"}));
+  TChildProcess First(Spec(HandOver(R"(/c waiting first > c:\same.sql)"), {}));
   ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(Here + "/started-first"); },
                         std::chrono::seconds(20)));
   EXPECT_EQ(Run(R"(/c args second > c:\same.sql)").Status, 0);

@@ -142,7 +142,7 @@ TEST_F(CommandComTest, ShowsProgressWhileTheOutputGrows) {
   WriteScript(Bin + "/writer", R"(/bin/head -c 1234567 /dev/zero
 while [ ! -e go ]; do /bin/sleep 0.02; done
 echo "an error line" >&2)");
-  TTerminalRun Run(Spec({}, {R"(DBBACKUP_COMMAND_LINE=/c writer > c:\out.sql)"}));
+  TTerminalRun Run(Spec(HandOver(R"(/c writer > c:\out.sql)"), {}));
 
   ASSERT_TRUE(Run.ReadUntil([&](const std::string& Shown) {
     return ShowsProgressLine(Shown, "\r已寫入 1.2 MB，");

@@ -3,6 +3,7 @@
 // CommandComFixture.h), its output, status and files asserted whole.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -50,18 +51,28 @@ TEST_F(CommandComTest, JoinsItsArgumentsWithoutTheVariable) {
   EXPECT_EQ(Result.Err, "");
 }
 
-// The variable wins over the arguments and never reaches the program;
-// neither does the hold switch.
-TEST_F(CommandComTest, TakesTheCommandLineVariableAndHidesItFromTheProgram) {
-  WriteScript(
-      Bin + "/showenv",
-      R"(printf '%s\n' "${DBBACKUP_COMMAND_LINE-unset}" "${DBBACKUP_HOLD_ON_ERROR-unset}")");
-  TProcessSpec Spec = this->Spec({"/c", "args", "from-arguments"},
-                                 {"DBBACKUP_COMMAND_LINE=/c showenv", "DBBACKUP_HOLD_ON_ERROR=1"});
-  const TProcessResult Result = RunProcess(Spec);
+// The hand-over file and its folder are gone before the program starts,
+// and neither it nor the hold switch reaches the program's arguments.
+TEST_F(CommandComTest, TakesTheHandOverFileAndRemovesItFirst) {
+  WriteScript(Bin + "/gone",
+              R"(for a in "$@"; do [ -e "$a" ] && echo "[kept]" || echo "[gone]"; done)");
+  const std::vector<std::string> Arguments = HandOver("/c gone @", true);
+  const std::string File = Arguments.back().substr(Arguments.back().find('=') + 1);
+  const std::string Folder = std::filesystem::path(File).parent_path();
+  WriteFile(File, "/c gone " + File + " " + Folder, 0600);
+  const TProcessResult Result = RunProcess(Spec(Arguments, {}), "\n");
   EXPECT_EQ(Result.Status, 0);
-  EXPECT_EQ(Result.Out, "unset\nunset\n");
+  EXPECT_EQ(Result.Out, "[gone]\n[gone]\n");
   EXPECT_EQ(Result.Err, "");
+}
+
+TEST_F(CommandComTest, FailsWhenTheHandOverFileCannotBeRead) {
+  const std::string Missing = Scratch.Path() + "/missing/parameters";
+  const TProcessResult Result = RunWithArguments({"--parameters-from=" + Missing});
+  EXPECT_EQ(Result.Status, 1);
+  EXPECT_EQ(Result.Out, "");
+  EXPECT_EQ(Result.Err,
+            "Cannot read the parameters from " + Missing + ": No such file or directory\n");
 }
 
 }  // namespace

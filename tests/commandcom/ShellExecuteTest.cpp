@@ -1,10 +1,13 @@
 // ShellExecuteA without a window: it starts the real command.com (found
 // beside this test, as dbbackup finds it beside itself) detached, returns
-// without waiting, and hands over the parameters off every command line.
+// without waiting, and hands over the parameters off every command line;
+// and the terminal a window opens in.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/magic.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +17,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +25,7 @@
 #include "LaunchTitle.h"
 #include "ProcessState.h"
 #include "ShellApi.h"
+#include "Terminal.h"
 #include "TestFiles.h"
 #include "TestProcess.h"
 
@@ -56,10 +61,25 @@ class ShellExecuteTest : public ::testing::Test {
     setenv("DBBACKUP_DRIVE_C", DriveC.c_str(), 1);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
+    // A runtime folder of the test's own, memory-backed as the user's is.
+    std::string Template = "/dev/shm/shell-execute-test-XXXXXX";
+    ASSERT_TRUE(mkdtemp(Template.data()));
+    Runtime = Template;
+    setenv("XDG_RUNTIME_DIR", Runtime.c_str(), 1);
+  }
+
+  void TearDown() override { std::filesystem::remove_all(Runtime); }
+
+  // What the launches left in the runtime folder.
+  std::vector<std::string> LeftInRuntime() const {
+    std::vector<std::string> Names;
+    for (const auto& Entry : std::filesystem::directory_iterator(Runtime))
+      Names.push_back(Entry.path().filename());
+    return Names;
   }
 
   TScratchFolder Scratch;
-  std::string Here, Bin, DriveC;
+  std::string Here, Bin, DriveC, Runtime;
 };
 
 // The program cannot end before the test lets it go on, which the test
@@ -95,14 +115,18 @@ TEST_F(ShellExecuteTest, StartsCommandComDetachedWithoutWaiting) {
   ASSERT_FALSE(ReleasedFirst) << "ShellExecuteA returned only once the program could end";
   EXPECT_GT(Code(Result), 32);
   EXPECT_FALSE(std::filesystem::exists(DriveC + "/out.txt"));
-  EXPECT_EQ(getenv("DBBACKUP_COMMAND_LINE"), nullptr);  // the caller's environment is untouched
 
   ASSERT_TRUE(
       WaitUntil([&] { return ReadFile(PidFile).ends_with("\n"); }, std::chrono::seconds(10)));
   const pid_t Pid = std::stoi(ReadFile(PidFile));
-  // Only the program's path is on its command line: no parameter, no password.
-  EXPECT_EQ(ReadFile("/proc/" + std::to_string(Pid) + "/cmdline"),
-            std::filesystem::canonical(COMMAND_COM_PATH).string() + '\0');
+  // Its command line names only the hand-over file: no parameter, no password.
+  const std::regex HandedOver(std::filesystem::canonical(COMMAND_COM_PATH).string() +
+                              "\\0--parameters-from=" + Runtime +
+                              "/dbbackup-[A-Za-z0-9]{6}/parameters-[0-9a-f]{32}\\0");
+  EXPECT_TRUE(std::regex_match(ReadFile("/proc/" + std::to_string(Pid) + "/cmdline"), HandedOver))
+      << ReadFile("/proc/" + std::to_string(Pid) + "/cmdline");
+  // command.com took the file, and its folder, before its program ran.
+  EXPECT_EQ(LeftInRuntime(), std::vector<std::string>{});
   const std::optional<TProcessStat> Stat = ReadProcessStat(Pid);
   ASSERT_TRUE(Stat);
   EXPECT_NE(Stat->Parent, getpid());    // reparented
@@ -130,8 +154,6 @@ struct TFailureCase {
 TEST_F(ShellExecuteTest, ReturnsWin32CodesOnFailure) {
   WriteFile(Scratch.Path() + "/garbage", "neither a script nor a program\n", 0755);
   const std::string Status = "/c status 0";
-  // Far over the kernel's limit for one environment string (128 KiB).
-  const std::string OverLong = Status + " " + std::string(200'000 - Status.size() - 1, 'x');
   const std::vector<TFailureCase> Cases = {
       {"a missing program", "open", "nosuch.com", Status, "", 2, 2,
        "The program file was not found."},
@@ -144,10 +166,7 @@ TEST_F(ShellExecuteTest, ReturnsWin32CodesOnFailure) {
        "The program file is not a valid executable."},
       {"an operation other than open", "print", "command.com", Status, "", 31, 1155,
        "No program is associated with this operation."},
-      {"parameters of 200,000 characters", "open", "command.com", OverLong, "", 8, 206,
-       "The command line is longer than the system allows."},
   };
-  ASSERT_EQ(OverLong.size(), 200'000u);
   for (const TFailureCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     auto Expand = [&](const std::string& Text) {
@@ -161,48 +180,93 @@ TEST_F(ShellExecuteTest, ReturnsWin32CodesOnFailure) {
     EXPECT_EQ(Result, Case.Expected);
     EXPECT_EQ(LastError, Case.LastError);
     EXPECT_EQ(DescribeShellExecuteError(Result, LastError), Case.Description);
+    // A launch that failed takes its hand-over back.
+    EXPECT_EQ(LeftInRuntime(), std::vector<std::string>{});
   }
   waitpid(-1, nullptr, WNOHANG);
 }
 
 struct TLengthCase {
   const char* Name;
-  std::size_t Over;  // characters beyond the longest value the kernel takes
-  bool Starts;
-  unsigned long LastError;
+  std::size_t Length;
 };
 
-// The refusal comes from the kernel's own limit, not from a guess: the
-// longest parameters it takes still start command.com, which runs the whole
-// command line; one character more is refused.
-TEST_F(ShellExecuteTest, TakesParametersUpToTheSystemsLimit) {
-  WriteScript(Bin + "/note", R"(printf '%s\n' "${#2}" > "$1")");
-  const std::string Variable = "DBBACKUP_COMMAND_LINE=";
-  // Linux takes an argument or environment string of up to 32 pages,
-  // its closing NUL included.
-  const std::size_t Longest =
-      32 * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) - Variable.size() - 1;
+// The file carries parameters of any length whole, past Win32's limit of
+// 32,767 characters and the kernel's for one argument string (128 KiB):
+// each word of 999 characters reaches the program, and the last, shorter one.
+TEST_F(ShellExecuteTest, HandsOverParametersOfAnyLengthWhole) {
+  WriteScript(Bin + "/note", R"(out=$1; shift; n=0
+for a in "$@"; do n=$((n + ${#a})); done
+echo "$# $n $a" > "$out")");
   const std::vector<TLengthCase> Cases = {
-      {"the longest the system takes", 0, true, 0},
-      {"one character more", 1, false, 206},
+      {"40,000 characters", 40'000},
+      {"200,000 characters", 200'000},
   };
   for (const TLengthCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
-    const std::string Noted = Scratch.Path() + "/noted-" + std::to_string(Case.Over);
-    const std::string Start = "/c note " + Noted + " ";
-    const std::size_t Padding = Longest + Case.Over - Start.size();
-    const std::string Parameters = Start + std::string(Padding, 'x');
-    SetLastError(0);
+    const std::string Noted = Scratch.Path() + "/noted-" + std::to_string(Case.Length);
+    std::string Parameters = "/c note " + Noted;
+    std::size_t Words = 0, Characters = 0;
+    while (Parameters.size() + 1 + 999 + 4 <= Case.Length) {
+      Parameters += " " + std::string(999, 'x');
+      ++Words;
+      Characters += 999;
+    }
+    const std::string Last(Case.Length - Parameters.size() - 1, 'e');
+    Parameters += " " + Last;
+    ASSERT_EQ(Parameters.size(), Case.Length);
     const std::intptr_t Result = Code(
         ShellExecuteA(nullptr, "open", "command.com", Parameters.c_str(), Here.c_str(), SW_HIDE));
-    EXPECT_EQ(GetLastError(), Case.LastError);
-    if (Case.Starts) {
-      EXPECT_GT(Result, 32);
-      EXPECT_TRUE(WaitUntil([&] { return ReadFile(Noted) == std::to_string(Padding) + "\n"; },
-                            std::chrono::seconds(10)));
-    } else {
-      EXPECT_EQ(Result, SE_ERR_OOM);
-    }
+    EXPECT_GT(Result, 32);
+    const std::string Expected = std::to_string(Words + 1) + " " +
+                                 std::to_string(Characters + Last.size()) + " " + Last + "\n";
+    EXPECT_TRUE(WaitUntil([&] { return ReadFile(Noted) == Expected; }, std::chrono::seconds(10)))
+        << ReadFile(Noted);
+  }
+}
+
+struct TRuntimeCase {
+  const char* Name;
+  std::string RuntimeFolder;  // XDG_RUNTIME_DIR, or empty for none
+  std::string Holder;         // the folder the hand-over's own folder is in
+};
+
+// Seen by a program that takes the hand-over itself: one argument
+// naming a private file, 0600 in a 0700 folder of its own in the runtime
+// folder, that holds the parameters exactly. A runtime folder on a disk, or
+// none, gives way to /dev/shm, so the password reaches no disk.
+TEST_F(ShellExecuteTest, HandsOverInAPrivateFileInMemory) {
+  const std::string OnDisk = std::filesystem::current_path();  // the build's folder
+  struct statfs Status {};
+  ASSERT_EQ(statfs(OnDisk.c_str(), &Status), 0);
+  const bool DiskFolder = Status.f_type != TMPFS_MAGIC && Status.f_type != RAMFS_MAGIC;
+  const std::vector<TRuntimeCase> Cases = {
+      {"the user's runtime folder", Runtime, Runtime},
+      {"a runtime folder on a disk", OnDisk, "/dev/shm"},
+      {"no runtime folder", "", "/dev/shm"},
+  };
+  const std::string Parameters = "/c x -psecret > c:\\out.sql";
+  const std::string Program = Scratch.Path() + "/inspect";
+  for (const TRuntimeCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    if (Case.RuntimeFolder == OnDisk && !DiskFolder)
+      continue;  // the build's folder is memory-backed here
+    // The program tells what it saw in the file "$0.seen", whole at once.
+    const std::string Seen = Program + ".seen";
+    std::filesystem::remove(Seen);
+    WriteScript(Program, R"(f=${1#--parameters-from=}
+{ echo "$#"; /usr/bin/dirname "${f%/*}"; /usr/bin/stat -c '%a %F' "${f%/*}" "$f"; /bin/cat "$f"
+} > "$0.part"; /bin/rm -r "${f%/*}"; /bin/mv "$0.part" "$0.seen")");
+    if (Case.RuntimeFolder.empty())
+      unsetenv("XDG_RUNTIME_DIR");
+    else
+      setenv("XDG_RUNTIME_DIR", Case.RuntimeFolder.c_str(), 1);
+    ASSERT_GT(Code(ShellExecuteA(nullptr, "open", Program.c_str(), Parameters.c_str(), Here.c_str(),
+                                 SW_HIDE)),
+              32);
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(Seen); }, std::chrono::seconds(10)));
+    const std::string Shown = ReadFile(Seen);
+    EXPECT_EQ(Shown, "1\n" + Case.Holder + "\n700 directory\n600 regular file\n" + Parameters);
   }
 }
 
@@ -258,6 +322,78 @@ TEST(LaunchTitle, ShowsTheFileAndTheRedirectionsOnly) {
   for (const TTitleCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     EXPECT_EQ(LaunchTitle("command.com", Case.Parameters), Case.Title);
+  }
+}
+
+struct TTerminalCase {
+  const char* Name;
+  std::vector<std::string> Arguments;
+};
+
+// Each terminal titles the window and runs the one command its own way;
+// one not known here is asked the way Debian asks every x-terminal-emulator.
+TEST(TerminalArguments, RunTheCommandTheTerminalsOwnWay) {
+  const std::vector<std::string> Command = {"/opt/command.com", "--parameters-from=/run/f"};
+  const std::string Title = R"(command.com > c:\shop.sql)";
+  const std::vector<TTerminalCase> Cases = {
+      {"xterm", {"/t", "-T", Title, "-e", "/opt/command.com", "--parameters-from=/run/f"}},
+      {"uxterm", {"/t", "-T", Title, "-e", "/opt/command.com", "--parameters-from=/run/f"}},
+      {"lxterm", {"/t", "-T", Title, "-e", "/opt/command.com", "--parameters-from=/run/f"}},
+      {"xfce4-terminal",
+       {"/t", "--title=" + Title, "-x", "/opt/command.com", "--parameters-from=/run/f"}},
+      {"gnome-terminal", {"/t", "-t", Title, "--", "/opt/command.com", "--parameters-from=/run/f"}},
+      {"gnome-terminal.wrapper",
+       {"/t", "-T", Title, "-e", "/opt/command.com", "--parameters-from=/run/f"}},
+      {"x-terminal-emulator",
+       {"/t", "-T", Title, "-e", "/opt/command.com", "--parameters-from=/run/f"}},
+  };
+  for (const TTerminalCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_EQ(TerminalArguments({"/t", Case.Name}, Title, Command), Case.Arguments);
+  }
+}
+
+struct TChoiceCase {
+  const char* Name;
+  const char* LinkedTo;  // what x-terminal-emulator leads to, or nullptr for none
+  bool Xterm;            // an xterm on the search path
+  std::optional<std::pair<const char*, const char*>> Chosen;  // its path (in the folder), name
+};
+
+// x-terminal-emulator is known by the program its links lead to; xterm
+// stands in for one not known, and for none.
+TEST(ChosenTerminal, FollowsTheDesktopsChoice) {
+  const std::vector<TChoiceCase> Cases = {
+      {"a known terminal", "xfce4-terminal", true,
+       std::pair{"x-terminal-emulator", "xfce4-terminal"}},
+      {"a terminal not known, with xterm", "someterm", true, std::pair{"xterm", "xterm"}},
+      {"a terminal not known, alone", "someterm", false,
+       std::pair{"x-terminal-emulator", "x-terminal-emulator"}},
+      {"no choice", nullptr, true, std::pair{"xterm", "xterm"}},
+      {"no terminal", nullptr, false, std::nullopt},
+  };
+  for (const TChoiceCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const TScratchFolder Scratch;
+    const std::string Bin = Scratch.Path() + "/bin", Real = Scratch.Path() + "/real";
+    if (Case.LinkedTo) {
+      // As Debian links it: through an alternatives link to the real program.
+      WriteScript(Real + "/" + Case.LinkedTo, "exit 0");
+      std::filesystem::create_directories(Scratch.Path() + "/alternatives");
+      std::filesystem::create_symlink(Real + "/" + Case.LinkedTo,
+                                      Scratch.Path() + "/alternatives/x-terminal-emulator");
+      std::filesystem::create_directories(Bin);
+      std::filesystem::create_symlink(Scratch.Path() + "/alternatives/x-terminal-emulator",
+                                      Bin + "/x-terminal-emulator");
+    }
+    if (Case.Xterm)
+      WriteScript(Bin + "/xterm", "exit 0");
+    const std::optional<TTerminal> Chosen = ChosenTerminal({Bin});
+    ASSERT_EQ(Chosen.has_value(), Case.Chosen.has_value());
+    if (Chosen) {
+      EXPECT_EQ(Chosen->Path, Bin + "/" + Case.Chosen->first);
+      EXPECT_EQ(Chosen->Name, Case.Chosen->second);
+    }
   }
 }
 

@@ -51,6 +51,10 @@ class ShellExecuteWindowTest : public ::testing::Test {
     WriteScript(Bin + "/finish", R"(echo $PPID > "$1"
 while [ ! -e "$1.go" ]; do /bin/sleep 0.02; done
 echo ran; : > "$1.ran"; exit "$2")");
+    // The desktop's choice of terminal is xterm here, whatever the
+    // machine has chosen: the test reads xterm's window.
+    std::filesystem::create_directories(Bin);
+    std::filesystem::create_symlink("/usr/bin/xterm", Bin + "/x-terminal-emulator");
     setenv("PATH", (Bin + ":/usr/bin:/bin").c_str(), 1);
     setenv("DBBACKUP_DRIVE_C", DriveC.c_str(), 1);
   }

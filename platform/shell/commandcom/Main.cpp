@@ -1,27 +1,29 @@
 // command.com for POSIX: `command.com /c COMMAND` runs that one command, with
 // its redirections, and ends with its exit status.
 //
-// The parameter text comes from DBBACKUP_COMMAND_LINE when set (how our
-// ShellExecuteA hands it over without putting it on any command line), else
-// from the arguments joined by single spaces. The variable is taken out of
-// the environment before anything runs, so the program never inherits it.
+// The parameter text comes from the file that --parameters-from=FILE names
+// (how our ShellExecuteA hands it over without putting it on any command
+// line), else from the arguments joined by single spaces. The file, and
+// the private folder it is in, are removed before anything runs.
 // Drive C: is prepared before every command, so a fresh machine needs no
-// manual step. With DBBACKUP_HOLD_ON_ERROR=1 (a window of its own) a failed
-// command waits for Enter so its error stays readable, under a note that
-// says what became of the file it was to replace.
+// manual step. With --hold-on-error (a window of its own) a failed command
+// waits for Enter so its error stays readable, under a note that says what
+// became of the file it was to replace.
 //
 // command.com never prints its parameters or the command: they hold a
 // password. It knows no built-in commands, pipes or command chaining.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ClientHandover.h"
 #include "CommandLine.h"
@@ -35,32 +37,55 @@
 
 namespace {
 
-constexpr const char* CommandLineVariable = "DBBACKUP_COMMAND_LINE";
-constexpr const char* HoldOnErrorVariable = "DBBACKUP_HOLD_ON_ERROR";
+constexpr std::string_view ParametersFromSwitch = "--parameters-from=";
+constexpr std::string_view HoldOnErrorSwitch = "--hold-on-error";
 
-// Reads DBBACKUP_COMMAND_LINE and removes it, wiping the value where the
-// process's environment block keeps it; else joins the arguments.
-std::string TakeParameters(int argc, char** argv) {
-  if (char* Value = std::getenv(CommandLineVariable)) {
-    std::string Parameters = Value;
-    std::fill(Value, Value + std::strlen(Value), '\0');
-    unsetenv(CommandLineVariable);
-    return Parameters;
-  }
+struct TInvocation {
   std::string Parameters;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1)
-      Parameters += ' ';
-    Parameters += argv[i];
+  bool HoldOnError = false;
+  // Why the handed-over parameters could not be read, or empty.
+  std::string Error;
+};
+
+// Reads the hand-over file and removes it, and its folder, at once: it is
+// opened before it goes, so nobody can take its place in between.
+bool TakeHandOver(const std::string& Path, std::string* Parameters) {
+  const int Descriptor = open(Path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (Descriptor < 0)
+    return false;
+  unlink(Path.c_str());
+  rmdir(std::filesystem::path(Path).parent_path().c_str());
+  char Buffer[65536];
+  ssize_t Got;
+  while ((Got = read(Descriptor, Buffer, sizeof Buffer)) > 0 || (Got < 0 && errno == EINTR)) {
+    if (Got > 0)
+      Parameters->append(Buffer, static_cast<std::size_t>(Got));
   }
-  return Parameters;
+  close(Descriptor);
+  return Got == 0;
 }
 
-bool TakeHoldOnError() {
-  const char* Value = std::getenv(HoldOnErrorVariable);
-  const bool Hold = Value && std::strcmp(Value, "1") == 0;
-  unsetenv(HoldOnErrorVariable);
-  return Hold;
+// The switches ShellExecuteA gives, then either the hand-over file or the
+// arguments joined.
+TInvocation TakeParameters(int argc, char** argv) {
+  TInvocation Invocation;
+  int First = 1;
+  if (First < argc && argv[First] == HoldOnErrorSwitch) {
+    Invocation.HoldOnError = true;
+    ++First;
+  }
+  if (First < argc && std::string_view(argv[First]).starts_with(ParametersFromSwitch)) {
+    const std::string Path = argv[First] + ParametersFromSwitch.size();
+    if (!TakeHandOver(Path, &Invocation.Parameters))
+      Invocation.Error = "Cannot read the parameters from " + Path + ": " + std::strerror(errno);
+    return Invocation;
+  }
+  for (int i = First; i < argc; ++i) {
+    if (i > First)
+      Invocation.Parameters += ' ';
+    Invocation.Parameters += argv[i];
+  }
+  return Invocation;
 }
 
 struct TCommandResult {
@@ -184,9 +209,10 @@ void WaitForEnter() {
 
 int main(int argc, char** argv) {
   HoldStopSignals();
-  const std::string Parameters = TakeParameters(argc, argv);
-  const bool HoldOnError = TakeHoldOnError();
-  const TCommandResult Result = RunCommand(Parameters);
+  const TInvocation Invocation = TakeParameters(argc, argv);
+  const bool HoldOnError = Invocation.HoldOnError;
+  const TCommandResult Result = Invocation.Error.empty() ? RunCommand(Invocation.Parameters)
+                                                         : Fail(TCommandResult{}, Invocation.Error);
   // A stop that came while nothing ran takes effect here.
   ReleaseStopSignals();
   // Told to stop, or its window gone: nobody is there to press Enter.

@@ -82,10 +82,30 @@ e2e_sql() { "$E2E_SCRIPTS/mariadb-sandbox" sql "$E2E_RUN/db" "$@"; }
 # An X server of this test's own (exports DISPLAY) and dbbackup on it; sets
 # DBBACKUP_PID and DBBACKUP_WINDOW.
 e2e_start_dbbackup() {
+  e2e_choose_terminal
   xvfb_start "$E2E_RUN/x" || e2e_fail "Xvfb did not start"
   start_dbbackup "$E2E_DBBACKUP" "$E2E_DRIVE" "$E2E_PORT" "$E2E_RUN" ||
     e2e_fail "dbbackup's window did not appear"
   e2e_log "dbbackup runs as process $DBBACKUP_PID, window $DBBACKUP_WINDOW on $DISPLAY"
+}
+
+# The terminal dbbackup opens is the desktop's choice, x-terminal-emulator
+# on PATH. The tests read what xterm logs, so they choose xterm on a PATH
+# of their own, whatever this machine has chosen; a test that sets
+# E2E_TERMINAL (a program) chooses that one. The entry goes first in the
+# PATH that dbbackup gets, the test's own PATH included.
+e2e_choose_terminal() {
+  local choice=$E2E_RUN/terminal-choice program=${E2E_TERMINAL:-$(command -v xterm)} i path=$PATH
+  [[ -n $program ]] || e2e_fail "no xterm to open the command interpreter's windows"
+  mkdir -p "$choice"
+  ln -sfn "$program" "$choice/x-terminal-emulator"
+  for i in "${!DBBACKUP_ENVIRONMENT[@]}"; do
+    if [[ ${DBBACKUP_ENVIRONMENT[$i]} == PATH=* ]]; then
+      path=${DBBACKUP_ENVIRONMENT[$i]#PATH=}
+      unset 'DBBACKUP_ENVIRONMENT[i]'
+    fi
+  done
+  DBBACKUP_ENVIRONMENT+=("PATH=$choice:$path")
 }
 
 # The main window is still there and takes input (window_takes_input): the

@@ -1,0 +1,79 @@
+#include "Terminal.h"
+
+#include <filesystem>
+#include <string_view>
+
+#include "ExecutableSearch.h"
+
+namespace {
+
+enum class TSyntax { Xterm, Xfce, Gnome };
+
+struct TKnownTerminal {
+  std::string_view Name;
+  TSyntax Syntax;
+};
+
+// Only terminals whose options are confirmed from their own help or
+// Debian's manual pages; Debian's policy gives x-terminal-emulator -T and -e.
+constexpr TKnownTerminal KnownTerminals[] = {
+    {"x-terminal-emulator", TSyntax::Xterm},
+    {"xterm", TSyntax::Xterm},
+    {"uxterm", TSyntax::Xterm},
+    {"lxterm", TSyntax::Xterm},
+    {"koi8rxterm", TSyntax::Xterm},
+    {"gnome-terminal.wrapper", TSyntax::Xterm},
+    {"xfce4-terminal", TSyntax::Xfce},
+    {"gnome-terminal", TSyntax::Gnome},
+};
+
+const TKnownTerminal* Known(std::string_view Name) {
+  for (const TKnownTerminal& Each : KnownTerminals)
+    if (Each.Name == Name)
+      return &Each;
+  return nullptr;
+}
+
+std::string Absolute(const std::string& Path) {
+  std::error_code Error;
+  const std::filesystem::path Full = std::filesystem::absolute(Path, Error);
+  return Error ? Path : Full.string();
+}
+
+}  // namespace
+
+std::optional<TTerminal> ChosenTerminal(const std::vector<std::string>& Folders) {
+  const std::optional<std::string> Chosen = FindInFolders("x-terminal-emulator", Folders, false);
+  const std::optional<std::string> Xterm = FindInFolders("xterm", Folders, false);
+  if (Chosen) {
+    std::error_code Error;
+    const std::filesystem::path Real = std::filesystem::canonical(*Chosen, Error);
+    const std::string Name = Error ? "x-terminal-emulator" : Real.filename().string();
+    if (Known(Name))
+      return TTerminal{Absolute(*Chosen), Name};
+    if (!Xterm)
+      return TTerminal{Absolute(*Chosen), "x-terminal-emulator"};
+  }
+  if (Xterm)
+    return TTerminal{Absolute(*Xterm), "xterm"};
+  return std::nullopt;
+}
+
+std::vector<std::string> TerminalArguments(const TTerminal& Terminal, const std::string& Title,
+                                           const std::vector<std::string>& Command) {
+  const TKnownTerminal* Syntax = Known(Terminal.Name);
+  std::vector<std::string> Arguments = {Terminal.Path};
+  switch (Syntax ? Syntax->Syntax : TSyntax::Xterm) {
+    case TSyntax::Xterm:
+      Arguments.insert(Arguments.end(), {"-T", Title, "-e"});
+      break;
+    case TSyntax::Xfce:
+      Arguments.insert(Arguments.end(), {"--title=" + Title, "-x"});
+      break;
+    case TSyntax::Gnome:
+      Arguments.insert(Arguments.end(), {"-t", Title, "--"});
+      break;
+  }
+  Arguments.insert(Arguments.end(), Command.begin(), Command.end());
+  return Arguments;
+}

@@ -1,0 +1,25 @@
+// The terminal window a launch opens: the one the desktop has chosen
+// (x-terminal-emulator, known by the program its alternatives link leads
+// to), and that terminal's own way of titling a window and running one
+// command in it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct TTerminal {
+  std::string Path;
+  // The name the arguments are chosen by: the real program's, or
+  // "x-terminal-emulator" for one whose arguments are not known here.
+  std::string Name;
+};
+
+// x-terminal-emulator from Folders, named by the program it resolves to;
+// one whose arguments are not known gives way to xterm when there is one.
+// xterm when there is no choice; nothing when there is no terminal.
+std::optional<TTerminal> ChosenTerminal(const std::vector<std::string>& Folders);
+
+// The argument vector that has Terminal show Command in a window titled Title.
+std::vector<std::string> TerminalArguments(const TTerminal& Terminal, const std::string& Title,
+                                           const std::vector<std::string>& Command);
