@@ -11,14 +11,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
 #include <optional>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -30,6 +32,29 @@
 #include "TestProcess.h"
 
 namespace {
+
+// True when CommandLine (NUL-separated, as /proc shows it) is command.com
+// and one "--parameters-from=RUNTIME/dbbackup-XXXXXX/parameters-<32 hex>".
+bool NamesOnlyAHandOverFile(const std::string& CommandLine, const std::string& Runtime) {
+  const std::string Program = std::filesystem::canonical(COMMAND_COM_PATH).string();
+  const std::string Start = "--parameters-from=" + Runtime + "/dbbackup-";
+  if (!CommandLine.starts_with(Program + '\0' + Start) || !CommandLine.ends_with('\0'))
+    return false;
+  const std::string Rest =
+      CommandLine.substr(Program.size() + 1 + Start.size(),
+                         CommandLine.size() - Program.size() - 1 - Start.size() - 1);
+  auto All = [](std::string_view Text, std::size_t Count, auto Allowed) {
+    return Text.size() == Count && std::all_of(Text.begin(), Text.end(), Allowed);
+  };
+  const std::string_view Folder = std::string_view(Rest).substr(0, 6);
+  const std::string_view Name =
+      std::string_view(Rest).substr(std::min<std::size_t>(Rest.size(), 6));
+  return All(Folder, 6, [](char C) { return std::isalnum(static_cast<unsigned char>(C)) != 0; }) &&
+         Name.starts_with("/parameters-") && All(Name.substr(12), 32, [](char C) {
+           return std::isxdigit(static_cast<unsigned char>(C)) != 0 &&
+                  !std::isupper(static_cast<unsigned char>(C));
+         });
+}
 
 std::intptr_t Code(HINSTANCE Result) { return reinterpret_cast<std::intptr_t>(Result); }
 
@@ -120,11 +145,8 @@ TEST_F(ShellExecuteTest, StartsCommandComDetachedWithoutWaiting) {
       WaitUntil([&] { return ReadFile(PidFile).ends_with("\n"); }, std::chrono::seconds(10)));
   const pid_t Pid = std::stoi(ReadFile(PidFile));
   // Its command line names only the hand-over file: no parameter, no password.
-  const std::regex HandedOver(std::filesystem::canonical(COMMAND_COM_PATH).string() +
-                              "\\0--parameters-from=" + Runtime +
-                              "/dbbackup-[A-Za-z0-9]{6}/parameters-[0-9a-f]{32}\\0");
-  EXPECT_TRUE(std::regex_match(ReadFile("/proc/" + std::to_string(Pid) + "/cmdline"), HandedOver))
-      << ReadFile("/proc/" + std::to_string(Pid) + "/cmdline");
+  const std::string CommandLine = ReadFile("/proc/" + std::to_string(Pid) + "/cmdline");
+  EXPECT_TRUE(NamesOnlyAHandOverFile(CommandLine, Runtime)) << CommandLine;
   // command.com took the file, and its folder, before its program ran.
   EXPECT_EQ(LeftInRuntime(), std::vector<std::string>{});
   const std::optional<TProcessStat> Stat = ReadProcessStat(Pid);
