@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 bool IsExecutableFile(const std::string& Path) {
   struct stat Status {};
@@ -38,6 +40,12 @@ std::optional<std::string> FindInFolders(std::string_view Name,
       return Found;
   }
   return std::nullopt;
+}
+
+std::string AbsolutePath(const std::string& Path) {
+  std::error_code Error;
+  const std::filesystem::path Full = std::filesystem::absolute(Path, Error);
+  return Error ? Path : Full.string();
 }
 
 std::vector<std::string> PathFolders() {

@@ -25,6 +25,10 @@ std::optional<std::string> FindInFolders(std::string_view Name,
                                          const std::vector<std::string>& Folders,
                                          bool TryExtensions);
 
+// Path as an absolute path (a relative one joined to the current folder),
+// for a program that is started after a change of folder.
+std::string AbsolutePath(const std::string& Path);
+
 // $PATH split at ':'; an empty entry stands for the current folder ("."),
 // and an unset PATH for "/usr/bin:/bin".
 std::vector<std::string> PathFolders();

@@ -74,15 +74,6 @@ bool IsSet(const char* Name) {
   return Value && *Value;
 }
 
-std::string CurrentFolder() {
-  char Here[PATH_MAX];
-  return getcwd(Here, sizeof Here) ? Here : ".";
-}
-
-std::string Absolute(std::string Path) {
-  return Path.front() == '/' ? Path : CurrentFolder() + "/" + Path;
-}
-
 // The folder of this program's executable, searched before PATH as Windows
 // searches the application's folder first.
 std::optional<std::string> ProgramFolder() {
@@ -115,7 +106,7 @@ std::optional<std::string> FindLaunchFile(std::string_view File) {
     Found = FindInFolders(File, Folders, true);
   }
   // The child changes folder before exec, so a relative find must not stay relative.
-  return Found ? std::optional(Absolute(*Found)) : std::nullopt;
+  return Found ? std::optional(AbsolutePath(*Found)) : std::nullopt;
 }
 
 // Memory-backed, so what is written there never reaches a disk.

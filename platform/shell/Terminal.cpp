@@ -34,12 +34,6 @@ const TKnownTerminal* Known(std::string_view Name) {
   return nullptr;
 }
 
-std::string Absolute(const std::string& Path) {
-  std::error_code Error;
-  const std::filesystem::path Full = std::filesystem::absolute(Path, Error);
-  return Error ? Path : Full.string();
-}
-
 }  // namespace
 
 std::optional<TTerminal> ChosenTerminal(const std::vector<std::string>& Folders) {
@@ -50,12 +44,12 @@ std::optional<TTerminal> ChosenTerminal(const std::vector<std::string>& Folders)
     const std::filesystem::path Real = std::filesystem::canonical(*Chosen, Error);
     const std::string Name = Error ? "x-terminal-emulator" : Real.filename().string();
     if (Known(Name))
-      return TTerminal{Absolute(*Chosen), Name};
+      return TTerminal{AbsolutePath(*Chosen), Name};
     if (!Xterm)
-      return TTerminal{Absolute(*Chosen), "x-terminal-emulator"};
+      return TTerminal{AbsolutePath(*Chosen), "x-terminal-emulator"};
   }
   if (Xterm)
-    return TTerminal{Absolute(*Xterm), "xterm"};
+    return TTerminal{AbsolutePath(*Xterm), "xterm"};
   return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "ClientPassword.h"
 #include "DrivePath.h"
@@ -14,11 +15,6 @@
 namespace {
 
 constexpr const char* ClientFolder = "c:\\mysql\\bin";
-
-std::string FolderOf(const std::string& Path) {
-  const std::size_t Slash = Path.rfind('/');
-  return Slash == std::string::npos ? "." : Path.substr(0, Slash);
-}
 
 // A pipe holding Text, its write end closed: the reader gets Text, then
 // the end. The pipe is made large enough first, so writing never waits for
@@ -52,7 +48,7 @@ int PipeHolding(const std::string& Text, std::string* Error) {
 
 bool IsClientProgram(const std::string& Program) {
   const std::optional<std::string> Folder = MapDrivePath(ClientFolder, nullptr);
-  return Folder && FolderOf(Program) == *Folder;
+  return Folder && std::filesystem::path(Program).parent_path() == *Folder;
 }
 
 std::optional<TClientStart> PrepareClientStart(const std::vector<std::string>& Words,
