@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "ArgumentVector.h"
+#include "CommandMessages.h"
 #include "ProgressLine.h"
 #include "StopSignals.h"
 
@@ -136,7 +137,7 @@ TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, s
   int Report[2];
   int ErrorPipe[2] = {-1, -1};
   if (pipe2(Report, O_CLOEXEC) != 0 || (Progress.Enabled() && pipe2(ErrorPipe, O_CLOEXEC) != 0)) {
-    *Error = std::string("Cannot start the program: ") + std::strerror(errno) + ".";
+    *Error = CannotStartMessage(std::strerror(errno));
     return {1, 0};
   }
   const pid_t Child = fork();
@@ -150,7 +151,7 @@ TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, s
     close(Report[0]);
     if (ErrorPipe[0] >= 0)
       close(ErrorPipe[0]);
-    *Error = std::string("Cannot start the program: ") + std::strerror(ForkErrno) + ".";
+    *Error = CannotStartMessage(std::strerror(ForkErrno));
     return {1, 0};
   }
   int ExecErrno = 0;
@@ -163,7 +164,7 @@ TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, s
   if (ErrorPipe[0] >= 0)
     close(ErrorPipe[0]);
   if (Got == static_cast<ssize_t>(sizeof ExecErrno)) {
-    *Error = "Cannot run " + Program.Name + ": " + std::strerror(ExecErrno) + ".";
+    *Error = CannotRunMessage(Program.Name, std::strerror(ExecErrno));
     End.Status = 1;
   }
   return End;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <utility>
 
+#include "CommandMessages.h"
 #include "DrivePath.h"
 #include "DriveRoot.h"
 
@@ -29,9 +30,9 @@ std::string OpenFailure(TRedirectionKind Kind, const std::string& Target, int Er
     case EPERM:
     case EROFS:
     case EISDIR:
-      return "Access is denied: " + Target;
+      return AccessDeniedMessage(Target);
     default:
-      return "Cannot open " + Target + ": " + std::strerror(Errno) + ".";
+      return CannotOpenMessage(Target, std::strerror(Errno));
   }
 }
 
@@ -102,7 +103,7 @@ bool TRedirectedFiles::Commit(std::string* Error) {
     TPending& First = Pending.front();
     if (fsync(First.Descriptor) != 0 ||
         rename(First.Temporary.c_str(), First.Target.c_str()) != 0) {
-      *Error = "Cannot save " + First.Shown.Typed + ": " + std::strerror(errno) + ".";
+      *Error = CannotSaveMessage(First.Shown.Typed, std::strerror(errno));
       Discard();
       return false;
     }

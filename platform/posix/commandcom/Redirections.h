@@ -23,12 +23,7 @@
 #include <vector>
 
 #include "CommandLine.h"
-
-// What became of a ">" target, for the note after a failed command.
-struct TOutputTarget {
-  std::string Typed;  // as the command names it
-  bool Existed;       // something was at its place before the command
-};
+#include "CommandMessages.h"
 
 // Owns the descriptors and the temporary files; -1 where the command keeps
 // command.com's own. Destroying it without Commit discards the temporaries.

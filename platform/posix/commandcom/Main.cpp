@@ -27,6 +27,7 @@
 
 #include "ClientHandover.h"
 #include "CommandLine.h"
+#include "CommandMessages.h"
 #include "DrivePath.h"
 #include "DrivePrepare.h"
 #include "DriveRoot.h"
@@ -122,7 +123,7 @@ TCommandResult RunCommand(const std::string& Parameters) {
   TCommandResult Result;
   const std::optional<std::string_view> Command = CommandOfParameters(Parameters);
   if (!Command)
-    return Fail(Result, "Usage: command.com /c COMMAND");
+    return Fail(Result, UsageMessage());
   std::string Error;
   const std::optional<TCommand> Parsed = ParseCommand(*Command, &Error);
   if (!Parsed)
@@ -178,23 +179,6 @@ TCommandResult RunCommand(const std::string& Parameters) {
   return Result;
 }
 
-// The note under a failed command, in the window's language first: its
-// status and what became of the file it was to replace.
-void ShowFailureNote(const TCommandResult& Result) {
-  const std::string Status = std::to_string(Result.Status);
-  std::string Chinese = "命令失敗 (結束代碼 " + Status + ")。";
-  std::string English = "The command failed (exit code " + Status + ").";
-  if (Result.Replaced && Result.Replaced->Existed) {
-    Chinese += "原有的 " + Result.Replaced->Typed + " 已保留。";
-    English += " The earlier " + Result.Replaced->Typed + " was kept.";
-  } else if (Result.Replaced) {
-    Chinese += "沒有寫入 " + Result.Replaced->Typed + "。";
-    English += " Nothing was written to " + Result.Replaced->Typed + ".";
-  }
-  std::cerr << Chinese << "按 Enter 關閉此視窗。\n"
-            << English << " Press Enter to close this window." << std::endl;
-}
-
 // Waits for a line (or the end) on standard input.
 void WaitForEnter() {
   char c;
@@ -217,7 +201,7 @@ int main(int argc, char** argv) {
   ReleaseStopSignals();
   // Told to stop, or its window gone: nobody is there to press Enter.
   if (HoldOnError && Result.Status != 0 && Result.StoppedBy == 0) {
-    ShowFailureNote(Result);
+    std::cerr << FailureNote(Result.Status, Result.Replaced) << std::flush;
     WaitForEnter();
   }
   return Result.Status;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "CommandMessages.h"
 #include "DrivePath.h"
 #include "DriveRoot.h"
 #include "ExecutableSearch.h"
@@ -24,6 +25,6 @@ std::optional<std::string> FindProgram(const std::string& Name, std::string* Err
     Found = FindInFolders(Name, Folders, true);
   }
   if (!Found)
-    *Error = "Bad command or file name: " + Name;
+    *Error = BadCommandMessage(Name);
   return Found;
 }

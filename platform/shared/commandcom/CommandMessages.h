@@ -1,0 +1,29 @@
+// What command.com says, on every system alike: its one-sentence errors and
+// the note it shows under a failed command in a window of its own,
+// in the window's language first, then in English: the exit status and what
+// became of the file the command was to replace, e.g.
+//   命令失敗 (結束代碼 2)。原有的 c:\shop.sql 已保留。按 Enter 關閉此視窗。
+//   The command failed (exit code 2). The earlier c:\shop.sql was kept. Press Enter
+//   to close this window.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// What became of a ">" target, for the note after a failed command.
+struct TOutputTarget {
+  std::string Typed;  // as the command names it
+  bool Existed;       // something was at its place before the command
+};
+
+// The two lines, each ending in "\n".
+std::string FailureNote(int Status, const std::optional<TOutputTarget>& Replaced);
+
+// The one-sentence errors; Reason is the system's own words for the fault.
+std::string UsageMessage();                                  // no "/c COMMAND"
+std::string BadCommandMessage(const std::string& Name);      // program not found
+std::string AccessDeniedMessage(const std::string& Target);  // a folder or a read-only file
+std::string CannotOpenMessage(const std::string& Target, const std::string& Reason);
+std::string CannotSaveMessage(const std::string& Target, const std::string& Reason);
+std::string CannotStartMessage(const std::string& Reason);
+std::string CannotRunMessage(const std::string& Name, const std::string& Reason);
