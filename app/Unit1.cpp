@@ -1,35 +1,51 @@
 #include "Unit1.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "BackupRequest.h"
 #include "DateTime.h"
 #include "Dialogs.h"
-#include "DriveRoot.h"
+#include "DosFiles.h"
+#include "DriveProgram.h"
 #include "ShellApi.h"
+#include "Unit1Layout.h"
 
-namespace {
+TForm1::TForm1() : TForm(Unit1Layout, "Unit1.dfm") {}
 
-// True when something is already at the place the dump would go to. A
-// symbolic link counts by itself, even one pointing nowhere: the user put
-// it there, and the new dump would take its place. A path that cannot be
-// mapped names no existing file; the interpreter reports it.
-bool DumpFileExists(const std::string& DumpFile) {
-  const std::optional<std::string> Path = MapDrivePath(DumpFile, nullptr);
-  std::error_code Ignored;  // unreadable counts as absent, as for the interpreter
-  return Path && std::filesystem::exists(std::filesystem::symlink_status(*Path, Ignored));
+const TPublishedClass& TForm1::Published() const {
+  static const TPublishedClass Class{"TForm1",
+                                     {
+                                         PublishedField("GroupBox1", &TForm1::GroupBox1),
+                                         PublishedField("Edit1", &TForm1::Edit1),
+                                         PublishedField("Edit2", &TForm1::Edit2),
+                                         PublishedField("Edit3", &TForm1::Edit3),
+                                         PublishedField("Edit4", &TForm1::Edit4),
+                                         PublishedField("Edit5", &TForm1::Edit5),
+                                         PublishedField("Button2", &TForm1::Button2),
+                                         PublishedField("Label1", &TForm1::Label1),
+                                         PublishedField("Label2", &TForm1::Label2),
+                                         PublishedField("Label3", &TForm1::Label3),
+                                         PublishedField("Label4", &TForm1::Label4),
+                                         PublishedField("Label5", &TForm1::Label5),
+                                         PublishedField("Label6", &TForm1::Label6),
+                                         PublishedField("Label7", &TForm1::Label7),
+                                         PublishedField("Label8", &TForm1::Label8),
+                                         PublishedField("Label9", &TForm1::Label9),
+                                         PublishedField("Label10", &TForm1::Label10),
+                                         PublishedHandler("FormCreate", &TForm1::FormCreate),
+                                         PublishedHandler("Button2Click", &TForm1::Button2Click),
+                                     }};
+  return Class;
 }
 
-}  // namespace
-
-TForm1::TForm1() : TForm(":/forms/Unit1.dfm") {}
-
-// The date field starts with today's stamp; it is not updated later.
-void TForm1::FormCreate(TObject*) { Edit5->SetText(MakeDateStamp(Now())); }
+// The date field starts with today's stamp; it is not updated later. The
+// launch learns here which program the backup command runs from drive C:.
+void TForm1::FormCreate(TObject*) {
+  Edit5->SetText(MakeDateStamp(Now()));
+  ProvideDriveProgram({DumpToolPath, {"mysqldump", "mariadb-dump"}});
+}
 
 // Checks the five fields, shows the command with the password masked, and
 // starts the command interpreter on it. Returns as soon as the interpreter
@@ -53,7 +69,7 @@ void TForm1::Button2Click(TObject*) {
   // interpreter replaces it only once the new dump has completed and keeps
   // it when the dump fails; the question says so.
   const std::string DumpFile = BuildDumpFileName(Request, LaunchExtension);
-  if (DumpFileExists(DumpFile) &&
+  if (DosFileExists(DumpFile) &&
       !AskYesNo("備份檔 " + DumpFile +
                 " 已經存在。\n新的備份完成後才會取代它；備份失敗時會保留原有的檔案。\n"
                 "要以新的備份取代它嗎？"))

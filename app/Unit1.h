@@ -8,25 +8,6 @@
 #include "Form.h"
 
 class TForm1 : public TForm {
-  Q_OBJECT
-  Q_PROPERTY(TGroupBox* GroupBox1 MEMBER GroupBox1)
-  Q_PROPERTY(TEdit* Edit1 MEMBER Edit1)
-  Q_PROPERTY(TEdit* Edit2 MEMBER Edit2)
-  Q_PROPERTY(TEdit* Edit3 MEMBER Edit3)
-  Q_PROPERTY(TEdit* Edit4 MEMBER Edit4)
-  Q_PROPERTY(TEdit* Edit5 MEMBER Edit5)
-  Q_PROPERTY(TButton* Button2 MEMBER Button2)
-  Q_PROPERTY(TLabel* Label1 MEMBER Label1)
-  Q_PROPERTY(TLabel* Label2 MEMBER Label2)
-  Q_PROPERTY(TLabel* Label3 MEMBER Label3)
-  Q_PROPERTY(TLabel* Label4 MEMBER Label4)
-  Q_PROPERTY(TLabel* Label5 MEMBER Label5)
-  Q_PROPERTY(TLabel* Label6 MEMBER Label6)
-  Q_PROPERTY(TLabel* Label7 MEMBER Label7)
-  Q_PROPERTY(TLabel* Label8 MEMBER Label8)
-  Q_PROPERTY(TLabel* Label9 MEMBER Label9)
-  Q_PROPERTY(TLabel* Label10 MEMBER Label10)
-
  public:
   TForm1();
 
@@ -49,6 +30,9 @@ class TForm1 : public TForm {
   TLabel* Label10 = nullptr;
 
   // Event handlers, bound by name from the layout.
-  Q_INVOKABLE void FormCreate(TObject* Sender);
-  Q_INVOKABLE void Button2Click(TObject* Sender);
+  void FormCreate(TObject* Sender);
+  void Button2Click(TObject* Sender);
+
+  // The fields and handlers above, by name, for the layout.
+  const TPublishedClass& Published() const override;
 };

@@ -1,19 +1,18 @@
 // dbbackup: backs up one MySQL/MariaDB database through a window of five
 // fields and a button.
 #include <cstdio>
+#include <string>
 
 #include "Application.h"
-#include "LayoutError.h"
 #include "Unit1.h"
 
 int main(int argc, char* argv[]) {
   TApplication Application(argc, argv);
-  try {
-    Application.Initialize();
-    Application.CreateForm<TForm1>();
-  } catch (const ELayoutError& Error) {
+  Application.Initialize();
+  std::string Error;
+  if (!Application.CreateForm<TForm1>(&Error)) {
     // A broken stored layout is a fault of the build; say where and stop.
-    std::fprintf(stderr, "%s\n", Error.what());
+    std::fprintf(stderr, "%s\n", Error.c_str());
     return 1;
   }
   return Application.Run();

@@ -30,8 +30,10 @@ void CommandComTest::SetUp() {
 
 TProcessSpec CommandComTest::Spec(const std::vector<std::string>& Arguments,
                                   const std::vector<std::string>& Extra) const {
-  std::vector<std::string> Set = {"PATH=" + Bin, "DBBACKUP_DRIVE_C=" + DriveC,
-                                  "HOME=" + Scratch.Path()};
+  // As a launch from the window sets it: the dump utility drive C: holds.
+  std::vector<std::string> Set = {
+      "PATH=" + Bin, "DBBACKUP_DRIVE_C=" + DriveC, "HOME=" + Scratch.Path(),
+      "DBBACKUP_DRIVE_PROGRAM=c:\\mysql\\bin\\mysqldump|mysqldump|mariadb-dump"};
   for (const std::string& Entry : Extra) {
     const std::string Name = Entry.substr(0, Entry.find('=') + 1);
     std::erase_if(Set, [&](const std::string& Old) { return Old.starts_with(Name); });

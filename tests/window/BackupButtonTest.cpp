@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 
 #include "BackupRequest.h"
 #include "ModalBoxes.h"
+#include "QtNative.h"
 #include "ShellApi.h"
 #include "TestFiles.h"
 #include "Unit1.h"
@@ -52,7 +54,7 @@ class BackupButton : public ::testing::Test {
         SetLastError(LaunchLastError);                   // as the real launch reports its reason
       return reinterpret_cast<HINSTANCE>(LaunchResult);  // NOLINT(performance-no-int-to-ptr)
     });
-    Form.LoadLayout();
+    ASSERT_TRUE(Form.LoadLayout(nullptr));
   }
 
   void TearDown() override {
@@ -78,7 +80,7 @@ class BackupButton : public ::testing::Test {
   // they showed.
   std::vector<TSeenBox> Press(std::vector<TAnswer> Answers) {
     TModalBoxAnswerer Answerer(std::move(Answers));
-    QTest::mouseClick(Form.Button2, Qt::LeftButton);
+    QTest::mouseClick(NativeWidget(*Form.Button2), Qt::LeftButton);
     return Answerer.Seen();
   }
 
@@ -126,7 +128,7 @@ TEST_F(BackupButton, PreviewsTheMaskedCommandThenLaunchesTheInterpreter) {
         R"(/c c:\mysql\bin\mysqldump -u Backup -ps3cret! -h 192.168.1.20 shop > c:\shop20040305.sql)",
         "", SW_SHOWNORMAL}});
   EXPECT_EQ(Fields().Password, "s3cret!");  // the fields keep their texts
-  EXPECT_TRUE(Form.Button2->isEnabled());
+  EXPECT_TRUE(NativeWidget(*Form.Button2)->isEnabled());
 }
 
 TEST_F(BackupButton, EveryWayOfClosingThePreviewLaunches) {
@@ -274,12 +276,12 @@ TEST_F(BackupButton, LongValuesReachTheLaunchWhole) {
   ASSERT_EQ(Long.size(), 40000);
   const auto Paste = [&Long](TEdit& Edit) {
     QGuiApplication::clipboard()->setText(Long);
-    QTest::keyClick(&Edit, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(NativeWidget(Edit), Qt::Key_V, Qt::ControlModifier);
   };
   const auto Commit = [&Long](TEdit& Edit) {
     QInputMethodEvent Event;
     Event.setCommitString(Long);
-    QApplication::sendEvent(&Edit, &Event);
+    QApplication::sendEvent(NativeWidget(Edit), &Event);
   };
   struct TCase {
     const char* Name;
@@ -295,11 +297,11 @@ TEST_F(BackupButton, LongValuesReachTheLaunchWhole) {
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     Type(Example);
-    Case.Edit->clear();
+    Case.Edit->SetText("");
     Case.Enter(*Case.Edit);
     TBackupRequest Want = Example;
     Want.*Case.Value = Long.toStdString();
-    EXPECT_EQ(Case.Edit->text().size(), Long.size());
+    EXPECT_EQ(NativeWidget<QLineEdit>(*Case.Edit)->text().size(), Long.size());
     Launches.clear();
     EXPECT_EQ(Press({PressEnter}).size(), 1u);
     ExpectLaunched({Expected(Want)});

@@ -3,21 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "Form.h"
-#include "LayoutError.h"
+#include "QtNative.h"
 
 class TProbeForm : public TForm {
-  Q_OBJECT
-  Q_PROPERTY(TEdit* Edit1 MEMBER Edit1)
-  Q_PROPERTY(TButton* Button1 MEMBER Button1)
-
  public:
-  TProbeForm() : TForm(":/forms/Probe.dfm") {}
+  TProbeForm() : TForm("", "Probe.dfm") {}
 
   TEdit* Edit1 = nullptr;
   TButton* Button1 = nullptr;
@@ -26,12 +23,21 @@ class TProbeForm : public TForm {
   bool CompleteAtCreation = false;
   std::vector<TObject*> Clicks;
 
-  Q_INVOKABLE void FormCreate(TObject* Sender) {
+  void FormCreate(TObject* Sender) {
     ++Creations;
     CompleteAtCreation = Sender == this && Edit1 && Button1 && Button1->Caption() == "Go";
   }
-  Q_INVOKABLE void Button1Click(TObject* Sender) { Clicks.push_back(Sender); }
-  Q_INVOKABLE void Resized(int) {}
+  void Button1Click(TObject* Sender) { Clicks.push_back(Sender); }
+
+  const TPublishedClass& Published() const override {
+    static const TPublishedClass Class{
+        "TProbeForm",
+        {PublishedField("Edit1", &TProbeForm::Edit1),
+         PublishedField("Button1", &TProbeForm::Button1),
+         PublishedHandler("FormCreate", &TProbeForm::FormCreate),
+         PublishedHandler("Button1Click", &TProbeForm::Button1Click)}};
+    return Class;
+  }
 };
 
 namespace {
@@ -69,22 +75,24 @@ std::string Replaced(std::string Text, const std::string& From, const std::strin
 
 TEST(LayoutBuild, FillsFieldsBindsEventsAndRaisesOnCreateOnceComplete) {
   TProbeForm Form;
-  Form.LoadLayout(ProbeLayout, "Probe.dfm");
+  ASSERT_TRUE(Form.LoadLayout(ProbeLayout, "Probe.dfm", nullptr));
   EXPECT_EQ(Form.Creations, 1);
   EXPECT_TRUE(Form.CompleteAtCreation);
-  EXPECT_EQ(Form.Edit1->parentWidget(), &Form);
-  EXPECT_EQ(Form.Button1->geometry(), QRect(8, 40, 100, 25));
+  EXPECT_EQ(Form.Edit1->Parent(), &Form);
+  EXPECT_EQ(NativeWidget(*Form.Edit1)->parentWidget(), NativeWidget(Form));
+  EXPECT_EQ(Form.Button1->Bounds(), (TRect{8, 40, 100, 25}));
 
-  Form.show();
-  QApplication::setActiveWindow(&Form);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
+  Form.Show();
+  QWidget* Window = NativeWidget(Form);
+  QApplication::setActiveWindow(Window);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Window));
   // TabOrder, not the stored order, decides where the focus starts.
-  EXPECT_EQ(QApplication::focusWidget(), Form.Button1);
+  EXPECT_EQ(QApplication::focusWidget(), NativeWidget(*Form.Button1));
 
-  QTest::mouseClick(Form.Button1, Qt::LeftButton);
+  QTest::mouseClick(NativeWidget(*Form.Button1), Qt::LeftButton);
   EXPECT_EQ(Form.Clicks, std::vector<TObject*>{Form.Button1});
   // Not the default button: Enter in the edit presses nothing.
-  QTest::keyClick(Form.Edit1, Qt::Key_Return);
+  QTest::keyClick(NativeWidget(*Form.Edit1), Qt::Key_Return);
   EXPECT_EQ(Form.Clicks.size(), 1u);
 }
 
@@ -104,10 +112,10 @@ TEST(LayoutBuild, LimitsAnEditsLengthOnlyWhereTheLayoutSaysSo) {
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     TProbeForm Form;
-    Form.LoadLayout(
+    ASSERT_TRUE(Form.LoadLayout(
         Replaced(ProbeLayout, "    TabOrder = 1\n", "    TabOrder = 1\n" + Case.Property),
-        "Probe.dfm");
-    EXPECT_EQ(Form.Edit1->maxLength(), Case.MaxLength);
+        "Probe.dfm", nullptr));
+    EXPECT_EQ(NativeWidget<QLineEdit>(*Form.Edit1)->maxLength(), Case.MaxLength);
   }
 }
 
@@ -125,15 +133,15 @@ TEST(LayoutBuild, RefusesAFaultyLayoutNamingLineAndName) {
        "Probe.dfm line 11: TEdit has no property 'Caption'"},
       {"unknown handler", "OnClick = Button1Click", "OnClick = Button9Click",
        "Probe.dfm line 19: TProbeForm has no handler 'Button9Click'"},
-      {"handler of the wrong kind", "OnClick = Button1Click", "OnClick = Resized",
-       "Probe.dfm line 19: 'OnClick' of Button1 names TProbeForm::Resized, which does not take "
-       "(TObject* Sender)"},
+      {"a field named as handler", "OnClick = Button1Click", "OnClick = Edit1",
+       "Probe.dfm line 19: 'OnClick' of Button1 names the field TProbeForm::Edit1, not a "
+       "handler"},
       {"unknown class", "Edit1: TEdit", "Edit1: TMemo",
        "Probe.dfm line 5: unknown control class 'TMemo' for Edit1"},
       {"unknown control", "Edit1: TEdit", "Edit2: TEdit",
        "Probe.dfm line 5: TProbeForm has no published field 'Edit2' for this TEdit"},
-      {"a widget property is no field", "Edit1: TEdit", "enabled: TEdit",
-       "Probe.dfm line 5: TProbeForm has no published field 'enabled' for this TEdit"},
+      {"a handler is no field", "Edit1: TEdit", "FormCreate: TEdit",
+       "Probe.dfm line 5: TProbeForm has no published field 'FormCreate' for this TEdit"},
       {"field of another class", "Edit1: TEdit", "Edit1: TButton",
        "Probe.dfm line 5: TProbeForm declares 'Edit1' as TEdit*, but the layout makes it a "
        "TButton"},
@@ -154,40 +162,24 @@ TEST(LayoutBuild, RefusesAFaultyLayoutNamingLineAndName) {
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     TProbeForm Form;
-    try {
-      Form.LoadLayout(Replaced(ProbeLayout, Case.From, Case.To), "Probe.dfm");
-      ADD_FAILURE() << "built without complaint";
-    } catch (const ELayoutError& Error) {
-      EXPECT_EQ(Error.what(), Case.Message);
-    }
+    std::string Error;
+    EXPECT_FALSE(Form.LoadLayout(Replaced(ProbeLayout, Case.From, Case.To), "Probe.dfm", &Error));
+    EXPECT_EQ(Error, Case.Message);
     EXPECT_EQ(Form.Creations, 0);
+    // Nothing half-built stays reachable.
+    EXPECT_EQ(Form.Edit1, nullptr);
+    EXPECT_EQ(Form.Button1, nullptr);
   }
 }
 
 TEST(LayoutBuild, RefusesAFormLeftWithAnEmptyField) {
   const std::string Layout = "object Probe: TProbeForm\n  object Edit1: TEdit\n  end\nend\n";
   TProbeForm Form;
-  try {
-    Form.LoadLayout(Layout, "Probe.dfm");
-    ADD_FAILURE() << "built without complaint";
-  } catch (const ELayoutError& Error) {
-    EXPECT_STREQ(Error.what(),
-                 "Probe.dfm line 1: TProbeForm declares the field 'Button1', but the layout has "
-                 "no object of that name");
-  }
-}
-
-TEST(LayoutBuild, RefusesAMissingLayoutResource) {
-  TProbeForm Form;
-  try {
-    Form.LoadLayout();
-    ADD_FAILURE() << "built without complaint";
-  } catch (const ELayoutError& Error) {
-    EXPECT_STREQ(Error.what(),
-                 "Probe.dfm: the layout :/forms/Probe.dfm is not among the program's resources");
-  }
+  std::string Error;
+  EXPECT_FALSE(Form.LoadLayout(Layout, "Probe.dfm", &Error));
+  EXPECT_EQ(Error,
+            "Probe.dfm line 1: TProbeForm declares the field 'Button1', but the layout has no "
+            "object of that name");
 }
 
 }  // namespace
-
-#include "LayoutBuildTest.moc"

@@ -5,7 +5,11 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
 #include <QTest>
 #include <iostream>
 #include <map>
@@ -14,6 +18,7 @@
 
 #include "BackupRequest.h"
 #include "DateTime.h"
+#include "QtNative.h"
 #include "Unit1.h"
 
 namespace {
@@ -22,13 +27,17 @@ class MainWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     StampBefore = MakeDateStamp(Now());
-    Form.LoadLayout();
+    ASSERT_TRUE(Form.LoadLayout(nullptr));
     StampAfter = MakeDateStamp(Now());
   }
 
-  QWidget* Control(const std::string& Name) const {
-    return Form.findChild<QWidget*>(QString::fromStdString(Name));
+  // The control in the form's published field Name.
+  TControl* Control(const std::string& Name) const {
+    const TPublishedMember* Field = Form.Published().Find(Name);
+    return Field ? Field->Load(Form) : nullptr;
   }
+  QWidget* Widget(const std::string& Name) const { return NativeWidget(*Control(Name)); }
+  QWidget* FormWidget() const { return NativeWidget(Form); }
 
   TForm1 Form;
   std::string StampBefore;
@@ -63,48 +72,62 @@ const std::vector<TControlRow> Table = {
      "mysql> grant all on *.* to username@\"192.168.1.%\" identified by 'password';", false},
 };
 
-std::string CaptionOf(QWidget* Control) {
-  if (auto* Label = qobject_cast<TLabel*>(Control))
+std::string CaptionOf(TControl* Control) {
+  if (auto* Label = dynamic_cast<TLabel*>(Control))
     return Label->Caption();
-  if (auto* Button = qobject_cast<TButton*>(Control))
+  if (auto* Button = dynamic_cast<TButton*>(Control))
     return Button->Caption();
-  if (auto* Edit = qobject_cast<TEdit*>(Control))
+  if (auto* Edit = dynamic_cast<TEdit*>(Control))
     return Edit->Text();
   return "<no caption>";
 }
 
+std::string_view ClassOf(TControl* Control) {
+  if (dynamic_cast<TLabel*>(Control))
+    return TLabel::ClassName;
+  if (dynamic_cast<TButton*>(Control))
+    return TButton::ClassName;
+  if (dynamic_cast<TEdit*>(Control))
+    return TEdit::ClassName;
+  return "<another class>";
+}
+
 TEST_F(MainWindow, FormIsPlacedSizedAndTitledAsStored) {
   EXPECT_EQ(Form.Caption(), "MySQL 資料庫備份");
-  EXPECT_EQ(Form.objectName(), "Form1");
-  EXPECT_EQ(Form.pos(), QPoint(195, 112));
-  EXPECT_EQ(Form.size(), QSize(557, 348));
-  EXPECT_EQ(Form.palette().color(QPalette::Window),
+  EXPECT_EQ(Form.Name(), "Form1");
+  QWidget* Window = FormWidget();
+  EXPECT_EQ(Window->pos(), QPoint(195, 112));
+  EXPECT_EQ(Window->size(), QSize(557, 348));
+  EXPECT_EQ(Window->palette().color(QPalette::Window),
             QApplication::palette().color(QPalette::Button));
-  EXPECT_EQ(Form.GroupBox1->parentWidget(), &Form);
-  EXPECT_EQ(Form.GroupBox1->geometry(), QRect(0, 0, 557, 348));
+  EXPECT_EQ(Form.GroupBox1->Parent(), &Form);
+  EXPECT_EQ(NativeWidget(*Form.GroupBox1)->parentWidget(), Window);
+  EXPECT_EQ(NativeWidget(*Form.GroupBox1)->geometry(), QRect(0, 0, 557, 348));
   EXPECT_EQ(Form.GroupBox1->Caption(), "");
 
-  Form.show();
-  const Qt::WindowFlags Flags = Form.windowFlags();
+  Form.Show();
+  const Qt::WindowFlags Flags = Window->windowFlags();
   EXPECT_TRUE(Flags.testFlag(Qt::WindowMinimizeButtonHint));
   EXPECT_TRUE(Flags.testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_FALSE(Flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
-  EXPECT_EQ(Form.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+  EXPECT_EQ(Window->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
 
 TEST_F(MainWindow, ControlsMatchTheStoredTable) {
   const QColor WindowText = QApplication::palette().color(QPalette::WindowText);
   for (const TControlRow& Row : Table) {
     SCOPED_TRACE(Row.Name);
-    QWidget* Widget = Control(Row.Name);
-    ASSERT_NE(Widget, nullptr);
-    EXPECT_STREQ(Widget->metaObject()->className(), Row.ClassName);
-    EXPECT_EQ(Widget->parentWidget(), Form.GroupBox1);
-    EXPECT_EQ(Form.property(Row.Name).value<QObject*>(), Widget);
+    TControl* Found = Control(Row.Name);
+    ASSERT_NE(Found, nullptr);
+    EXPECT_EQ(ClassOf(Found), Row.ClassName);
+    EXPECT_EQ(Found->Name(), Row.Name);
+    EXPECT_EQ(Found->Parent(), Form.GroupBox1);
+    QWidget* Widget = NativeWidget(*Found);
+    EXPECT_EQ(Widget->parentWidget(), NativeWidget(*Form.GroupBox1));
     EXPECT_EQ(Widget->pos(), QPoint(Row.Left, Row.Top));
-    EXPECT_EQ(CaptionOf(Widget), Row.Caption);
+    EXPECT_EQ(CaptionOf(Found), Row.Caption);
     EXPECT_EQ(Widget->font().pixelSize(), 13);
-    if (auto* Label = qobject_cast<TLabel*>(Widget)) {
+    if (auto* Label = qobject_cast<QLabel*>(Widget)) {
       // Sized to its text in the face actually used, never clipped.
       const QFontMetrics Metrics(Label->font());
       EXPECT_GE(Label->width(), Metrics.horizontalAdvance(Label->text()));
@@ -116,22 +139,21 @@ TEST_F(MainWindow, ControlsMatchTheStoredTable) {
       EXPECT_EQ(Widget->size(), QSize(Row.Width, Row.Height));
     }
   }
-  EXPECT_FALSE(Form.Button2->isDefault());
-  EXPECT_FALSE(Form.Button2->autoDefault());
+  EXPECT_FALSE(NativeWidget<QPushButton>(*Form.Button2)->isDefault());
+  EXPECT_FALSE(NativeWidget<QPushButton>(*Form.Button2)->autoDefault());
 }
 
 TEST_F(MainWindow, CaptionsUseAMingFace) {
   for (TLabel* Label : {Form.Label10, Form.Label1}) {
-    const QString Family = QFontInfo(Label->font()).family();
-    std::cout << Label->objectName().toStdString() << " is drawn in \"" << Family.toStdString()
-              << "\"\n";
+    const QString Family = QFontInfo(NativeWidget(*Label)->font()).family();
+    std::cout << Label->Name() << " is drawn in \"" << Family.toStdString() << "\"\n";
     EXPECT_TRUE(Family == "細明體" || Family == "AR PL UMing TW") << Family.toStdString();
   }
 }
 
 TEST_F(MainWindow, FieldsStartEmptyButTheDateStamp) {
   for (TEdit* Edit : {Form.Edit1, Form.Edit2, Form.Edit3, Form.Edit4})
-    EXPECT_EQ(Edit->Text(), "") << Edit->objectName().toStdString();
+    EXPECT_EQ(Edit->Text(), "") << Edit->Name();
   // Either side of midnight is right.
   EXPECT_TRUE(Form.Edit5->Text() == StampBefore || Form.Edit5->Text() == StampAfter)
       << Form.Edit5->Text();
@@ -139,38 +161,39 @@ TEST_F(MainWindow, FieldsStartEmptyButTheDateStamp) {
 }
 
 TEST_F(MainWindow, TabMovesThroughTheFieldsThenTheButton) {
-  Form.show();
-  QApplication::setActiveWindow(&Form);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
-  Form.Edit1->setFocus();
-  const std::vector<QWidget*> Chain = {Form.Edit2, Form.Edit3,   Form.Edit4,
-                                       Form.Edit5, Form.Button2, Form.Edit1};
-  for (QWidget* Expected : Chain) {
+  Form.Show();
+  QApplication::setActiveWindow(FormWidget());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(FormWidget()));
+  // The focus starts in the first field.
+  EXPECT_EQ(QApplication::focusWidget(), NativeWidget(*Form.Edit1));
+  const std::vector<TControl*> Chain = {Form.Edit2, Form.Edit3,   Form.Edit4,
+                                        Form.Edit5, Form.Button2, Form.Edit1};
+  for (TControl* Expected : Chain) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), Expected) << Expected->objectName().toStdString();
+    ASSERT_EQ(QApplication::focusWidget(), NativeWidget(*Expected)) << Expected->Name();
   }
 }
 
 TEST_F(MainWindow, PasswordShowsOneAsteriskPerTypedCharacter) {
-  QTest::keyClicks(Form.Edit3, "s3cr#T 9");
-  EXPECT_EQ(Form.Edit3->displayText(), "********");
+  QTest::keyClicks(NativeWidget(*Form.Edit3), "s3cr#T 9");
+  EXPECT_EQ(NativeWidget<QLineEdit>(*Form.Edit3)->displayText(), "********");
   EXPECT_EQ(Form.Edit3->Text(), "s3cr#T 9");
-  QTest::keyClicks(Form.Edit2, "backup");
-  EXPECT_EQ(Form.Edit2->displayText(), "backup");
+  QTest::keyClicks(NativeWidget(*Form.Edit2), "backup");
+  EXPECT_EQ(NativeWidget<QLineEdit>(*Form.Edit2)->displayText(), "backup");
 }
 
 TEST_F(MainWindow, ResizingMovesNothingButTheGroupBox) {
-  std::map<QWidget*, QRect> Before;
+  std::map<std::string, QRect> Before;
   for (const TControlRow& Row : Table)
-    Before[Control(Row.Name)] = Control(Row.Name)->geometry();
-  Form.show();
+    Before[Row.Name] = Widget(Row.Name)->geometry();
+  Form.Show();
   for (const QSize Size : {QSize(800, 600), QSize(300, 200), QSize(557, 348)}) {
     SCOPED_TRACE(Size.width());
-    Form.resize(Size);
+    FormWidget()->resize(Size);
     QApplication::processEvents();
-    EXPECT_EQ(Form.GroupBox1->geometry(), QRect(QPoint(0, 0), Size));
-    for (const auto& [Widget, Geometry] : Before)
-      EXPECT_EQ(Widget->geometry(), Geometry) << Widget->objectName().toStdString();
+    EXPECT_EQ(NativeWidget(*Form.GroupBox1)->geometry(), QRect(QPoint(0, 0), Size));
+    for (const auto& [Name, Geometry] : Before)
+      EXPECT_EQ(Widget(Name)->geometry(), Geometry) << Name;
   }
 }
 

@@ -10,11 +10,10 @@
 
 #include "ClientPassword.h"
 #include "DrivePath.h"
+#include "DrivePrepare.h"
 #include "DriveRoot.h"
 
 namespace {
-
-constexpr const char* ClientFolder = "c:\\mysql\\bin";
 
 // A pipe holding Text, its write end closed: the reader gets Text, then
 // the end. The pipe is made large enough first, so writing never waits for
@@ -47,8 +46,12 @@ int PipeHolding(const std::string& Text, std::string* Error) {
 }  // namespace
 
 bool IsClientProgram(const std::string& Program) {
-  const std::optional<std::string> Folder = MapDrivePath(ClientFolder, nullptr);
-  return Folder && std::filesystem::path(Program).parent_path() == *Folder;
+  const std::optional<TDriveProgram> Client = LaunchedDriveProgram();
+  if (!Client)
+    return false;
+  const std::optional<std::string> Place = MapDrivePath(Client->DosPath, nullptr);
+  return Place && std::filesystem::path(Program).parent_path() ==
+                      std::filesystem::path(*Place).parent_path();
 }
 
 std::optional<TClientStart> PrepareClientStart(const std::vector<std::string>& Words,

@@ -1,4 +1,5 @@
-// The MySQL client programs in drive C:'s mysql\bin folder get their
+// The MySQL client programs in the drive program's folder (DriveProgram.h:
+// for a backup, c:\mysql\bin) get their
 // password without a "-p<password>" word in their arguments, which every
 // local user could read in /proc/PID/cmdline until the program blanks it.
 // The words are taken out (ClientPassword.h) and the password goes into an
@@ -13,8 +14,8 @@
 #include <string>
 #include <vector>
 
-// True when Program (the path found for a command) lies in drive C:'s
-// mysql\bin folder.
+// True when Program (the path found for a command) lies in the folder of
+// the drive program that the launch passed on.
 bool IsClientProgram(const std::string& Program);
 
 struct TClientStart {

@@ -31,15 +31,13 @@
 #include "DrivePath.h"
 #include "DrivePrepare.h"
 #include "DriveRoot.h"
+#include "LaunchProtocol.h"
 #include "ProgramLookup.h"
 #include "Redirections.h"
 #include "RunProgram.h"
 #include "StopSignals.h"
 
 namespace {
-
-constexpr std::string_view ParametersFromSwitch = "--parameters-from=";
-constexpr std::string_view HoldOnErrorSwitch = "--hold-on-error";
 
 struct TInvocation {
   std::string Parameters;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -13,12 +14,11 @@
 #include "DrivePath.h"
 #include "DriveRoot.h"
 #include "ExecutableSearch.h"
+#include "LaunchProtocol.h"
 
 namespace {
 
 constexpr mode_t PrivateFolderMode = 0700;
-constexpr const char* DumpToolDrivePath = "c:\\mysql\\bin\\mysqldump";
-constexpr const char* DumpUtilityNames[] = {"mysqldump", "mariadb-dump"};
 
 bool IsFolder(const std::string& Path) {
   struct stat Status {};
@@ -94,9 +94,9 @@ std::vector<std::string> AbsolutePathFolders() {
   return Folders;
 }
 
-std::optional<std::string> FindDumpUtility() {
+std::optional<std::string> FindNativeProgram(const TDriveProgram& Program) {
   const std::vector<std::string> Folders = AbsolutePathFolders();
-  for (const char* Name : DumpUtilityNames) {
+  for (const std::string& Name : Program.NativeNames) {
     if (std::optional<std::string> Found = FindInFolders(Name, Folders, false))
       return Found;
   }
@@ -117,18 +117,22 @@ bool IsLinkThroughRelativePath(const std::string& Tool) {
   return !IsPlainAbsolute(std::string_view(Target, static_cast<std::size_t>(Length)));
 }
 
-// Links Tool (drive C:'s mysql/bin/mysqldump) to the dump utility on PATH.
-// A distrusted link goes even when there is nothing to link instead, since
-// it may lead to a planted program; a dangling one is only replaced.
-bool LinkDumpTool(const std::string& Root, const std::string& Tool, bool Distrusted,
-                  std::string* Error) {
+// Links Tool (the drive program's place in drive C:) to its native program
+// on PATH, making the folders on the way. A distrusted link goes even when
+// there is nothing to link instead, since it may lead to a planted program;
+// a dangling one is only replaced.
+bool LinkDriveProgram(const TDriveProgram& Program, const std::string& Root,
+                      const std::string& Tool, bool Distrusted, std::string* Error) {
   if (Distrusted && unlink(Tool.c_str()) != 0 && errno != ENOENT)
     return Fail(Error, "Cannot remove the link " + Tool + ": " + std::strerror(errno) + ".");
-  const std::optional<std::string> Utility = FindDumpUtility();
+  const std::optional<std::string> Utility = FindNativeProgram(Program);
   if (!Utility)
     return true;  // nothing to link; the command itself reports the missing program
-  if (!MakeFolder(Root + "/mysql", Error) || !MakeFolder(Root + "/mysql/bin", Error))
-    return false;
+  for (std::size_t Slash = Tool.find('/', Root.size() + 1); Slash != std::string::npos;
+       Slash = Tool.find('/', Slash + 1)) {
+    if (!MakeFolder(Tool.substr(0, Slash), Error))
+      return false;
+  }
   struct stat Status {};
   if (lstat(Tool.c_str(), &Status) == 0) {
     if (!S_ISLNK(Status.st_mode))
@@ -147,11 +151,19 @@ bool PrepareDriveC(std::string* Error) {
   const std::optional<std::string> Root = DriveCRoot(Error);
   if (!Root || !MakeRoot(*Root, Error))
     return false;
-  const std::optional<std::string> Tool = MapDrivePathInto(DumpToolDrivePath, *Root, Error);
+  const std::optional<TDriveProgram> Program = LaunchedDriveProgram();
+  if (!Program)
+    return true;  // the launch named no program to link
+  const std::optional<std::string> Tool = MapDrivePathInto(Program->DosPath, *Root, Error);
   if (!Tool)
     return false;
   const bool Distrusted = IsLinkThroughRelativePath(*Tool);
   if (!Distrusted && FindProgramFile(*Tool, true))
     return true;
-  return LinkDumpTool(*Root, *Tool, Distrusted, Error);
+  return LinkDriveProgram(*Program, *Root, *Tool, Distrusted, Error);
+}
+
+std::optional<TDriveProgram> LaunchedDriveProgram() {
+  const char* Text = std::getenv(DriveProgramVariable);
+  return Text ? DecodeDriveProgram(Text) : std::nullopt;
 }

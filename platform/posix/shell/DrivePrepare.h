@@ -1,15 +1,17 @@
 // Makes drive C: usable on a fresh machine: creates its folder and puts the
-// dump utility where the backup command expects it (c:\mysql\bin\mysqldump).
+// drive program that the launch names (DriveProgram.h: for a backup,
+// c:\mysql\bin\mysqldump served by mysqldump or mariadb-dump) where the
+// command expects it.
 //
 // The root and the folders created on the way get mode 0700, since a dump
-// holds a whole database; an existing root keeps its mode. The dump utility
-// is linked only when c:\mysql\bin\mysqldump does not already resolve (as
-// given or with .com, .exe or .bat): mysql/bin/mysqldump becomes a symbolic
-// link to `mysqldump` found in PATH's absolute folders, else to
-// `mariadb-dump`. Empty, "." and other relative PATH entries are skipped:
-// they name the folder the command was started in, where a planted program
-// would receive the password. With neither utility found nothing is linked
-// and the backup command later fails with "Bad command or file name".
+// holds a whole database; an existing root keeps its mode. The program is
+// linked only when its DOS path does not already resolve (as given or with
+// .com, .exe or .bat): the path becomes a symbolic link to the first of its
+// native names found in PATH's absolute folders. Empty, "." and other
+// relative PATH entries are skipped: they name the folder the command was
+// started in, where a planted program would receive the password. With no
+// native program found nothing is linked and the command later fails with
+// "Bad command or file name"; without a drive program only the root is made.
 //
 // A link of that name whose target is not a plain absolute path (relative,
 // or through ".", ".." or an empty step) is removed even when it resolves,
@@ -17,8 +19,14 @@
 // any other file of that name is left alone.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "DriveProgram.h"
 
 // True when drive C:'s folder exists (or was created); false with *Error
 // set to one sentence when it is not usable.
 bool PrepareDriveC(std::string* Error);
+
+// The drive program that the launch passed on in the environment, if any.
+std::optional<TDriveProgram> LaunchedDriveProgram();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "DrivePath.h"
+#include "LaunchProtocol.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ std::optional<std::string> HomeFolder() {
 }  // namespace
 
 std::optional<std::string> DriveCRoot(std::string* Error) {
-  if (const char* Root = NonEmptyEnvironment("DBBACKUP_DRIVE_C"))
+  if (const char* Root = NonEmptyEnvironment(DriveCVariable))
     return std::string(Root);
   if (const char* DataHome = NonEmptyEnvironment("XDG_DATA_HOME"); DataHome && *DataHome == '/')
     return std::string(DataHome) + "/dbbackup/drive_c";

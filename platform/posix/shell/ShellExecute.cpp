@@ -19,7 +19,9 @@
 #include <vector>
 
 #include "ArgumentVector.h"
+#include "DriveProgram.h"
 #include "ExecutableSearch.h"
+#include "LaunchProtocol.h"
 #include "LaunchTitle.h"
 #include "ShellApi.h"
 #include "Terminal.h"
@@ -32,9 +34,6 @@ extern char** environ;
 
 namespace {
 
-// command.com's switches for what a launch hands over.
-constexpr const char* ParametersFromSwitch = "--parameters-from=";
-constexpr const char* HoldOnErrorSwitch = "--hold-on-error";
 // Win32 promises only "greater than 32" for a started program.
 constexpr std::intptr_t StartedResult = 42;
 
@@ -200,10 +199,22 @@ class THandOver {
   std::string Folder, File;
 };
 
+std::optional<TDriveProgram>& ProvidedDriveProgram() {
+  static std::optional<TDriveProgram> Program;
+  return Program;
+}
+
+// This program's environment, with the drive program in place of any that
+// came with it.
 std::vector<std::string> Environment() {
+  const std::string Prefix = std::string(DriveProgramVariable) + "=";
   std::vector<std::string> Entries;
-  for (char** Entry = environ; Entry && *Entry; ++Entry)
-    Entries.emplace_back(*Entry);
+  for (char** Entry = environ; Entry && *Entry; ++Entry) {
+    if (!std::string_view(*Entry).starts_with(Prefix))
+      Entries.emplace_back(*Entry);
+  }
+  if (const std::optional<TDriveProgram>& Program = ProvidedDriveProgram())
+    Entries.push_back(Prefix + EncodeDriveProgram(*Program));
   return Entries;
 }
 
@@ -357,7 +368,7 @@ TOutcome RealShellExecute(const char* Operation, const char* File, const char* P
   if (Parameters && *Parameters) {
     if (!HandOver.Write(Parameters))
       return Refused(SE_ERR_OUT_OF_RESOURCES);
-    Command.push_back(ParametersFromSwitch + HandOver.Path());
+    Command.push_back(std::string(ParametersFromSwitch) + HandOver.Path());
   }
   std::vector<std::string> Arguments =
       Terminal ? TerminalArguments(*Terminal, LaunchTitle(File, Parameters), Command) : Command;
@@ -392,3 +403,5 @@ TShellExecuteHook SetShellExecuteHook(TShellExecuteHook NewHook) {
 unsigned long GetLastError() { return LastError; }
 
 void SetLastError(unsigned long Error) { LastError = Error; }
+
+void ProvideDriveProgram(TDriveProgram Program) { ProvidedDriveProgram() = std::move(Program); }

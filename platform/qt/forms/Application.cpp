@@ -1,5 +1,10 @@
+// The Qt backend of the application object: Qt's QApplication and its
+// event loop.
 #include "Application.h"
 
+#include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QImage>
@@ -7,16 +12,37 @@
 #include <QPixmap>
 #include <QString>
 
+#include "ProgramIcon.h"
+
 namespace {
 
 TApplication* Current = nullptr;
 
 char FallbackProgramName[] = "dbbackup";
 
-// The program's icon, a PNG image embedded under this name.
-constexpr char MainIconResource[] = ":/MAINICON";
+std::string_view& ProgramIcon() {
+  static std::string_view Png;
+  return Png;
+}
 
 }  // namespace
+
+bool RegisterProgramIcon(std::string_view Png) {
+  ProgramIcon() = Png;
+  return true;
+}
+
+std::string_view RegisteredProgramIcon() { return ProgramIcon(); }
+
+struct TApplication::TNative {
+  TNative(int ArgCount, char* Args[])
+      : QtArgs{ArgCount > 0 && Args[0] ? Args[0] : FallbackProgramName, nullptr},
+        QtApplication(QtArgCount, QtArgs) {}
+
+  int QtArgCount = 1;
+  char* QtArgs[2];
+  QApplication QtApplication;
+};
 
 std::string DeriveApplicationTitle(const std::string& ProgramFile) {
   const std::size_t Slash = ProgramFile.find_last_of('/');
@@ -30,9 +56,9 @@ std::string DeriveApplicationTitle(const std::string& ProgramFile) {
   return (Text.left(FirstLength) + Text.mid(FirstLength).toLower()).toStdString();
 }
 
+// Only the program's name is passed on to Qt.
 TApplication::TApplication(int ArgCount, char* Args[])
-    : QtArgs{ArgCount > 0 && Args[0] ? Args[0] : FallbackProgramName, nullptr},
-      QtApplication(QtArgCount, QtArgs),
+    : Native(std::make_unique<TNative>(ArgCount, Args)),
       ApplicationTitle(
           DeriveApplicationTitle(QCoreApplication::applicationFilePath().toStdString())) {
   Current = this;
@@ -44,11 +70,15 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
-  // Naming the format spares Qt a look into the MIME database, and with
-  // format detection off Qt goes straight to its built-in PNG reader: left
-  // on, it loads every image format plugin (and libjpeg) to ask each one
-  // whether it reads PNG.
-  QImageReader Reader(MainIconResource, "png");
+  const std::string_view Png = RegisteredProgramIcon();
+  if (Png.empty())
+    return;
+  QByteArray Bytes = QByteArray::fromRawData(Png.data(), static_cast<qsizetype>(Png.size()));
+  QBuffer Source(&Bytes);
+  // Naming the format, with detection off, sends Qt straight to its
+  // built-in PNG reader; left on, Qt loads every image format plugin (and
+  // libjpeg) to ask each one whether it reads PNG.
+  QImageReader Reader(&Source, "png");
   Reader.setAutoDetectImageFormat(false);
   const QImage Icon = Reader.read();
   if (!Icon.isNull())
@@ -59,7 +89,7 @@ int TApplication::Run() {
   TForm* Main = MainForm();
   if (!Main)
     return 0;
-  Main->show();
+  Main->Show();
   return QApplication::exec();
 }
 

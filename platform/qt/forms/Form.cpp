@@ -1,36 +1,41 @@
+// The Qt backend of the form: a top-level widget.
 #include "Form.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QResizeEvent>
 #include <utility>
 
-#include "LayoutBuilder.h"
-#include "LayoutError.h"
+#include "QtNative.h"
 
-TForm::TForm(std::string LayoutResource) : LayoutResource(std::move(LayoutResource)) {}
+TForm::TForm(std::string_view LayoutText, std::string SourceName)
+    : TControl(nullptr, std::make_unique<TNative>(new QWidget)),
+      StoredLayout(LayoutText),
+      SourceName(std::move(SourceName)) {}
 
-void TForm::LoadLayout() {
-  const QString Path = QString::fromStdString(LayoutResource);
-  const std::string SourceName = QFileInfo(Path).fileName().toStdString();
-  QFile Resource(Path);
-  if (!Resource.open(QIODevice::ReadOnly))
-    throw ELayoutError(SourceName + ": the layout " + LayoutResource +
-                       " is not among the program's resources");
-  LoadLayout(Resource.readAll().toStdString(), SourceName);
-}
+TForm::~TForm() { DestroyControls(); }
 
-void TForm::LoadLayout(const std::string& LayoutText, const std::string& SourceName) {
-  BuildForm(*this, LayoutText, SourceName);
-  Q_EMIT OnCreate(this);
-}
-
-std::string TForm::Caption() const { return windowTitle().toStdString(); }
+std::string TForm::Caption() const { return NativeWidget(*this)->windowTitle().toStdString(); }
 void TForm::SetCaption(const std::string& Caption) {
-  setWindowTitle(QString::fromStdString(Caption));
+  NativeWidget(*this)->setWindowTitle(QString::fromStdString(Caption));
 }
 
-void TForm::resizeEvent(QResizeEvent* Event) {
-  QWidget::resizeEvent(Event);
-  AlignChildren(*this);
+// A top-level widget's place is its frame's; its size is the client area's.
+void TForm::SetBounds(const TRect& Bounds) {
+  QWidget* Widget = NativeWidget(*this);
+  Widget->move(Bounds.Left, Bounds.Top);
+  Widget->resize(Bounds.Width, Bounds.Height);
 }
+
+void TForm::SetTabOrder(const std::vector<TControl*>& Chain) {
+  std::vector<QWidget*> Focusable;
+  for (TControl* Control : Chain) {
+    if (QWidget* Widget = NativeWidget(*Control); Widget->focusPolicy() & Qt::TabFocus)
+      Focusable.push_back(Widget);
+  }
+  // Qt 6.4's setTabOrder(A, B) changes nothing while A is the last of the
+  // window's chain; a focusable placeholder kept last meanwhile avoids that.
+  QWidget Last(NativeWidget(*this));
+  Last.setFocusPolicy(Qt::StrongFocus);
+  for (std::size_t I = 1; I < Focusable.size(); ++I)
+    QWidget::setTabOrder(Focusable[I - 1], Focusable[I]);
+}
+
+void TForm::Show() { NativeWidget(*this)->show(); }

@@ -1,6 +1,7 @@
-// The one exception of the form toolkit: a stored layout that cannot be
-// built. Its message is one sentence naming the layout file and line,
-// e.g. "Unit1.dfm line 12: TLabel has no property 'Foo'".
+// How the layout builder stops at its first fault: one sentence naming the
+// layout file and line, e.g. "Unit1.dfm line 12: TLabel has no property
+// 'Foo'". It never leaves the builder: TForm::LoadLayout answers with the
+// sentence instead.
 #pragma once
 
 #include <stdexcept>

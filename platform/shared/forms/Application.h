@@ -1,13 +1,12 @@
-// The program's application object: owns Qt's QApplication and the forms,
-// makes the first created form the main one, and runs the message loop
-// until that form closes.
+// The program's application object: runs the system's message loop, owns
+// the forms, makes the first created form the main one, and ends when that
+// form closes.
 //
-// The program takes no command-line arguments, so Qt sees only the program
-// name. The title is not set by the program; it is derived from the
-// program file's name. It does not parse options, read settings or files.
+// The program takes no command-line arguments. The title is not set by the
+// program; it is derived from the program file's name. It does not parse
+// options, read settings or files.
 #pragma once
 
-#include <QApplication>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,44 +15,45 @@
 
 // The title a program file gets: its name without folder and without
 // everything from the first "." on, every character after the first in
-// lower case: "/opt/BACKUP.TOOL.EXE" -> "Backup".
+// lower case: "/opt/BACKUP.TOOL.EXE" -> "Backup". Folders end at "/", and
+// on Windows at "\" too. (backend: the system's own lower case)
 std::string DeriveApplicationTitle(const std::string& ProgramFile);
 
 class TApplication {
  public:
-  // Only argv[0] is passed on to Qt.
-  TApplication(int ArgCount, char* Args[]);
-  ~TApplication();
+  // Only the program's own name is taken from the arguments.
+  TApplication(int ArgCount, char* Args[]);  // backend
+  ~TApplication();                           // backend
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
-  // Gives every window the program's main icon (resource ":/MAINICON").
-  void Initialize();
+  // Gives every window the program's main icon (its resource "MAINICON").
+  void Initialize();  // backend
 
   // Creates a form of class T, which builds itself from its stored layout
-  // and raises OnCreate. The first form created is the main form.
-  // Throws ELayoutError when the layout cannot be built.
+  // and raises OnCreate. The first form created is the main form. When the
+  // layout cannot be built returns null with *Error naming file and line.
   template <class T>
-  T* CreateForm() {
+  T* CreateForm(std::string* Error) {
     auto Form = std::make_unique<T>();
+    if (!Form->LoadLayout(Error))
+      return nullptr;
     T* Created = Form.get();
     Forms.push_back(std::move(Form));
-    Created->LoadLayout();
     return Created;
   }
 
   // Shows the main form and runs the message loop until it closes; 0 then.
-  int Run();
+  int Run();  // backend
 
   std::string Title() const { return ApplicationTitle; }
   TForm* MainForm() const { return Forms.empty() ? nullptr : Forms.front().get(); }
 
  private:
-  int QtArgCount = 1;
-  char* QtArgs[2];
-  QApplication QtApplication;
+  struct TNative;
+  std::unique_ptr<TNative> Native;
   std::string ApplicationTitle;
-  std::vector<std::unique_ptr<TForm>> Forms;  // destroyed before QtApplication
+  std::vector<std::unique_ptr<TForm>> Forms;  // destroyed before Native
 };
 
 // The application object of the running program; null before it is
@@ -61,5 +61,5 @@ class TApplication {
 TApplication* CurrentApplication();
 
 // CurrentApplication()'s title, or without one the title derived from the
-// running program's file.
+// running program's file. (backend)
 std::string ApplicationTitle();

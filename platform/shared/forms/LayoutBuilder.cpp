@@ -1,8 +1,5 @@
 #include "LayoutBuilder.h"
 
-#include <QMetaObject>
-#include <QMetaProperty>
-#include <QVariant>
 #include <algorithm>
 #include <climits>
 #include <map>
@@ -19,7 +16,7 @@ namespace {
 
 // A control taking part in the tab order, as the layout gave it.
 struct TTabStop {
-  QWidget* Control;
+  TControl* Control;
   const TLayoutObject* Object;
   std::optional<int> TabOrder;
 };
@@ -35,17 +32,20 @@ int LineOfProperty(const TLayoutObject& Object, std::string_view Name) {
 class TFormBuilder {
  public:
   TFormBuilder(TForm& Form, const std::string& SourceName)
-      : Form(Form), FormClass(Form.metaObject()->className()), SourceName(SourceName) {}
+      : Form(Form),
+        Published(Form.Published()),
+        FormClass(Published.ClassName),
+        SourceName(SourceName) {}
 
   void Build(const TLayoutObject& Root) {
     if (Root.ClassName != FormClass)
       Fail(Root.Line,
            "the layout describes a " + Root.ClassName + ", but the form is a " + FormClass);
-    Form.setObjectName(QString::fromStdString(Root.Name));
+    Form.SetName(Root.Name);
     ClaimName(Root);
-    ApplyProperties(Form, Root, FormRules());
+    const TInherited Inherited = ApplyProperties(Form, Root, FormRules(), TInherited{});
     for (const TLayoutObject& Child : Root.Children)
-      BuildControl(Child, Form);
+      BuildControl(Child, Form, Inherited);
     CheckEveryFieldFilled(Root);
     ApplyTabOrder();
   }
@@ -63,25 +63,26 @@ class TFormBuilder {
                             std::to_string(Where->second));
   }
 
-  void BuildControl(const TLayoutObject& Object, QWidget& Parent) {
+  void BuildControl(const TLayoutObject& Object, TControl& Parent, const TInherited& Inherited) {
     ClaimName(Object);
     const TClassRules* Rules = FindControlClass(Object.ClassName);
     if (!Rules)
       Fail(Object.Line, "unknown control class '" + Object.ClassName + "' for " + Object.Name);
-    // Parented at once, so a later fault leaves nothing behind the form.
-    QWidget* Control = Rules->Create(&Parent);
-    Control->setObjectName(QString::fromStdString(Object.Name));
-    BindField(Object, *Control);
-    ApplyProperties(*Control, Object, *Rules);
+    // The form owns it at once, so a later fault leaves nothing behind.
+    TControl& Control = Form.Adopt(Rules->Create(Parent));
+    Control.SetName(Object.Name);
+    BindField(Object, Control);
+    const TInherited Passed = ApplyProperties(Control, Object, *Rules, Inherited);
     for (const TLayoutObject& Child : Object.Children)
-      BuildControl(Child, *Control);
+      BuildControl(Child, Control, Passed);
   }
 
-  void ApplyProperties(QWidget& Control, const TLayoutObject& Object, const TClassRules& Rules) {
+  TInherited ApplyProperties(TControl& Control, const TLayoutObject& Object,
+                             const TClassRules& Rules, const TInherited& Inherited) {
     const TPropertyValues Values(SourceName, Object);
     TControlSettings Settings;
-    Settings.Font = Control.font();
-    Settings.AutoSize = Rules.AutoSizeByDefault;
+    Settings.Bounds = Control.Bounds();
+    Settings.Own = Inherited;
     TPropertyContext Context{Form, Values, Settings};
     for (const TLayoutProperty& Property : Object.Properties) {
       const TPropertyRule* Rule = Rules.FindProperty(Property.Name);
@@ -89,54 +90,38 @@ class TFormBuilder {
         Fail(Property.Line, Object.ClassName + " has no property '" + Property.Name + "'");
       Rule->Apply(Control, Property, Context);
     }
-    FinishControl(Control, Settings);
     if (Rules.Windowed)
       TabStops.push_back({&Control, &Object, Settings.TabOrder});
+    return FinishControl(Control, Rules, Settings, Inherited);
   }
 
-  // The form's published fields are the properties its own class declares,
-  // beyond those of TForm and Qt's widgets.
-  static int FirstFieldIndex() { return TForm::staticMetaObject.propertyCount(); }
-
-  void BindField(const TLayoutObject& Object, QWidget& Control) {
-    const QMetaObject* Meta = Form.metaObject();
-    const int Index = Meta->indexOfProperty(Object.Name.c_str());
-    if (Index < FirstFieldIndex())
+  void BindField(const TLayoutObject& Object, TControl& Control) {
+    const TPublishedMember* Field = Published.Find(Object.Name);
+    if (!Field || !Field->IsField())
       Fail(Object.Line, FormClass + " has no published field '" + Object.Name + "' for this " +
                             Object.ClassName);
-    const QMetaProperty Field = Meta->property(Index);
-    const QMetaObject* FieldClass = Field.metaType().metaObject();
-    if (!(Field.metaType().flags() & QMetaType::PointerToQObject) || !FieldClass)
-      Fail(Object.Line, FormClass + " field '" + Object.Name + "' is not a control pointer");
-    if (!Control.metaObject()->inherits(FieldClass))
+    if (!Field->Store(Form, &Control))
       Fail(Object.Line, FormClass + " declares '" + Object.Name + "' as " +
-                            FieldClass->className() + "*, but the layout makes it a " +
+                            std::string(Field->FieldClass) + "*, but the layout makes it a " +
                             Object.ClassName);
-    QVariant Value = QVariant::fromValue(static_cast<QObject*>(&Control));
-    if (!Value.convert(Field.metaType()) || !Field.write(&Form, Value))
-      Fail(Object.Line, FormClass + " field '" + Object.Name + "' cannot be set");
   }
 
   // A field left empty would be a null pointer for the form's code to
   // trip over later; refuse it now.
   void CheckEveryFieldFilled(const TLayoutObject& Root) const {
-    const QMetaObject* Meta = Form.metaObject();
-    for (int I = FirstFieldIndex(); I < Meta->propertyCount(); ++I) {
-      const QMetaProperty Field = Meta->property(I);
-      if (!(Field.metaType().flags() & QMetaType::PointerToQObject))
-        continue;
-      if (!Field.read(&Form).value<QObject*>())
-        Fail(Root.Line, FormClass + " declares the field '" + Field.name() +
+    for (const TPublishedMember& Member : Published.Members) {
+      if (Member.IsField() && !Member.Load(Form))
+        Fail(Root.Line, FormClass + " declares the field '" + std::string(Member.Name) +
                             "', but the layout has no object of that name");
     }
   }
 
   // Within one parent, controls go by TabOrder (those without one after,
   // in stored order); a container's controls follow the container.
-  void AppendTabChain(QWidget* Parent, std::vector<QWidget*>& Chain) const {
+  void AppendTabChain(const TControl* Parent, std::vector<TControl*>& Chain) const {
     std::vector<const TTabStop*> Siblings;
     for (const TTabStop& Stop : TabStops) {
-      if (Stop.Control->parentWidget() == Parent)
+      if (Stop.Control->Parent() == Parent)
         Siblings.push_back(&Stop);
     }
     for (std::size_t I = 0; I < Siblings.size(); ++I) {
@@ -157,18 +142,13 @@ class TFormBuilder {
   }
 
   void ApplyTabOrder() const {
-    std::vector<QWidget*> Chain;
+    std::vector<TControl*> Chain;
     AppendTabChain(&Form, Chain);
-    std::erase_if(Chain, [](QWidget* Control) { return !(Control->focusPolicy() & Qt::TabFocus); });
-    // Qt 6.4's setTabOrder(A, B) changes nothing while A is the last of the
-    // window's chain; a focusable placeholder kept last meanwhile avoids that.
-    QWidget Last(&Form);
-    Last.setFocusPolicy(Qt::StrongFocus);
-    for (std::size_t I = 1; I < Chain.size(); ++I)
-      QWidget::setTabOrder(Chain[I - 1], Chain[I]);
+    Form.SetTabOrder(Chain);
   }
 
   TForm& Form;
+  const TPublishedClass& Published;
   const std::string FormClass;
   const std::string& SourceName;
   std::map<std::string, int> Names;
@@ -177,7 +157,7 @@ class TFormBuilder {
 
 }  // namespace
 
-void BuildForm(TForm& Form, const std::string& LayoutText, const std::string& SourceName) {
+void BuildForm(TForm& Form, std::string_view LayoutText, const std::string& SourceName) {
   TLayoutParseResult Parsed = ParseLayout(LayoutText);
   if (const auto* Error = std::get_if<TLayoutError>(&Parsed))
     throw ELayoutError(SourceName + " " + Error->Text());

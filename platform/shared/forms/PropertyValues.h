@@ -6,8 +6,6 @@
 // It applies nothing to any control; PropertyTable does.
 #pragma once
 
-#include <QColor>
-#include <QFont>
 #include <string>
 
 #include "Controls.h"
@@ -29,15 +27,15 @@ class TPropertyValues {
   // A string of exactly one character, as its code point.
   char32_t Character(const TLayoutProperty& Property) const;
   std::string Identifier(const TLayoutProperty& Property) const;
-  bool Boolean(const TLayoutProperty& Property) const;
 
-  // A colour name (clMaroon, clBtnFace...) or a number 0x00BBGGRR.
-  QColor Colour(const TLayoutProperty& Property) const;
+  // A colour name: the designer's sixteen (clMaroon...) or a system
+  // colour (clBtnFace...).
+  TColour Colour(const TLayoutProperty& Property) const;
   TAlign Align(const TLayoutProperty& Property) const;
-  // Checks a Font.Charset name; Qt text is Unicode, so none changes anything.
-  void Charset(const TLayoutProperty& Property) const;
-  // Applies a Font.Style set ([fsBold, fsItalic, fsUnderline, fsStrikeOut]).
-  void FontStyle(const TLayoutProperty& Property, QFont& Font) const;
+  TCharset Charset(const TLayoutProperty& Property) const;
+  // Sets Font's styles from a set ([fsBold, fsItalic, fsUnderline, fsStrikeOut]).
+  void FontStyle(const TLayoutProperty& Property, TFont& Font) const;
+  bool Boolean(const TLayoutProperty& Property) const;
 
   const TLayoutObject& Owner() const { return Object; }
 
@@ -48,8 +46,3 @@ class TPropertyValues {
   const std::string& SourceName;
   const TLayoutObject& Object;
 };
-
-// The family to ask for when a layout names Family: the layout's own face
-// where it exists, or, for a Traditional Chinese Ming face, the free
-// look-alike (AR PL UMing TW).
-QString LayoutFontFamily(const std::string& Family);

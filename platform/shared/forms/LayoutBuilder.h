@@ -10,7 +10,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 class TForm;
 
-void BuildForm(TForm& Form, const std::string& LayoutText, const std::string& SourceName);
+void BuildForm(TForm& Form, std::string_view LayoutText, const std::string& SourceName);

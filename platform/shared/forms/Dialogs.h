@@ -1,8 +1,9 @@
 // The program's message boxes: modal, titled with the application's title,
 // centred on the screen.
 //
-// They need a running QApplication, but no TApplication (tests call them
-// without one). They do not return before the user answers.
+// They need the system's window layer running (on the Qt backend, Qt's
+// application object), but no TApplication: tests call them without one.
+// They do not return before the user answers.
 #pragma once
 
 #include <string>

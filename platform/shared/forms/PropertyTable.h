@@ -1,42 +1,46 @@
 // The classes a layout may name and, for each, the properties it may set
-// and how each one is applied to the Qt widget.
+// and how each one is applied to the control.
 //
-// Properties that depend on one another (the Font.* group, the colours,
-// AutoSize, Align, TabOrder) are gathered in TControlSettings while an
+// Properties that depend on one another (place and size, the Font.* group,
+// the colours, Align, TabOrder) are gathered in TControlSettings while an
 // object's properties are read, and applied by FinishControl once all of
 // them are known. Creating objects, filling fields and the tab order are
 // the builder's job, not this table's.
 #pragma once
 
-#include <QColor>
-#include <QFont>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "Controls.h"
 #include "PropertyValues.h"
 
 class TForm;
 
+// What a control takes from its parent unless it says otherwise.
+struct TInherited {
+  TFont Font;  // Name empty: the system's own font
+  TColour FontColour{true, TSystemColour::WindowText};
+};
+
 struct TControlSettings {
-  QFont Font;  // starts as the inherited font
-  bool FontGiven = false;
+  TRect Bounds;
+  TInherited Own;  // starts as the inherited values
   std::optional<bool> ParentFont;
-  std::optional<QColor> FontColour;
-  std::optional<QColor> Colour;
-  bool AutoSize = false;
+  std::optional<TColour> Colour;
   TAlign Align = TAlign::alNone;
   std::optional<int> TabOrder;
 };
 
-// What a property's applier may use besides the widget.
+// What a property's applier may use besides the control.
 struct TPropertyContext {
   TForm& Form;
   const TPropertyValues& Values;
   TControlSettings& Settings;
 };
 
-using TPropertyApplier = void (*)(QWidget& Control, const TLayoutProperty& Property,
+using TPropertyApplier = void (*)(TControl& Control, const TLayoutProperty& Property,
                                   TPropertyContext& Context);
 
 struct TPropertyRule {
@@ -47,11 +51,11 @@ struct TPropertyRule {
 struct TClassRules {
   std::string_view ClassName;
   // Makes the control inside Parent; null for the form, which exists already.
-  QWidget* (*Create)(QWidget* Parent);
+  std::unique_ptr<TControl> (*Create)(TControl& Parent);
   // Whether the control joins the tab order (it owns a window of its own).
   bool Windowed;
-  // A label sizes itself to its text unless its AutoSize is False.
-  bool AutoSizeByDefault;
+  // A label sizes itself to its text.
+  bool SizesToText;
   std::vector<TPropertyRule> Properties;
 
   const TPropertyRule* FindProperty(std::string_view Name) const;
@@ -63,5 +67,7 @@ const TClassRules* FindControlClass(std::string_view ClassName);
 // The rules of the form at the top of every layout, whatever its class name.
 const TClassRules& FormRules();
 
-// Applies the gathered settings once all of Control's properties are read.
-void FinishControl(QWidget& Control, const TControlSettings& Settings);
+// Applies the gathered settings once all of Control's properties are read,
+// and returns what its children inherit.
+TInherited FinishControl(TControl& Control, const TClassRules& Rules,
+                         const TControlSettings& Settings, const TInherited& Inherited);
