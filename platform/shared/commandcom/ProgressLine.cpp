@@ -1,10 +1,16 @@
 #include "ProgressLine.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#endif
+
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -12,16 +18,125 @@ namespace {
 constexpr const char* LineStart = "\r";
 constexpr const char* EraseToEnd = "\033[K";
 
+#ifdef _WIN32
+
+bool IsFile(TSystemFile File) { return File != nullptr && File != INVALID_HANDLE_VALUE; }
+
+std::optional<std::int64_t> SizeOf(TSystemFile File) {
+  LARGE_INTEGER Size{};
+  if (!GetFileSizeEx(File, &Size))
+    return std::nullopt;
+  return Size.QuadPart;
+}
+
+// UTF-8 Text as UTF-16, the console's own; nothing when it is not UTF-8.
+std::optional<std::wstring> WideOf(std::string_view Text) {
+  const int Length = static_cast<int>(Text.size());
+  const int Wide =
+      MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Text.data(), Length, nullptr, 0);
+  if (Wide <= 0)
+    return std::nullopt;
+  std::wstring Converted(static_cast<std::size_t>(Wide), L'\0');
+  MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, Text.data(), Length, Converted.data(), Wide);
+  return Converted;
+}
+
+bool WriteWhole(TSystemFile Console, std::wstring_view Text) {
+  std::size_t Done = 0;
+  while (Done < Text.size()) {
+    DWORD Wrote = 0;
+    if (!WriteConsoleW(Console, Text.data() + Done, static_cast<DWORD>(Text.size() - Done), &Wrote,
+                       nullptr) ||
+        Wrote == 0)
+      return false;
+    Done += Wrote;
+  }
+  return true;
+}
+
+// The erase is done with the console's own calls, so that a console that
+// draws escapes as characters (older Windows, Wine) shows the line right.
+bool WriteToConsole(TSystemFile Console, std::wstring_view Text) {
+  constexpr std::wstring_view Erase = L"\033[K";
+  for (;;) {
+    const std::size_t At = Text.find(Erase);
+    if (!WriteWhole(Console, Text.substr(0, At)))
+      return false;
+    if (At == std::wstring_view::npos)
+      return true;
+    CONSOLE_SCREEN_BUFFER_INFO Screen{};
+    if (GetConsoleScreenBufferInfo(Console, &Screen)) {
+      const DWORD Rest = static_cast<DWORD>(Screen.dwSize.X - Screen.dwCursorPosition.X);
+      DWORD Filled = 0;
+      FillConsoleOutputCharacterW(Console, L' ', Rest, Screen.dwCursorPosition, &Filled);
+      FillConsoleOutputAttribute(Console, Screen.wAttributes, Rest, Screen.dwCursorPosition,
+                                 &Filled);
+    }
+    Text.remove_prefix(At + Erase.size());
+  }
+}
+
+#else
+
+bool IsFile(TSystemFile File) { return File >= 0; }
+
+std::optional<std::int64_t> SizeOf(TSystemFile File) {
+  struct stat Status {};
+  if (fstat(File, &Status) != 0)
+    return std::nullopt;
+  return Status.st_size;
+}
+
+#endif
+
 }  // namespace
 
-TProgressLine::TProgressLine(int OutputFd, off_t OutputStart, int TerminalFd, bool Enabled)
-    : OutputFd(OutputFd),
+#ifdef _WIN32
+
+bool WriteToTerminal(TSystemFile Terminal, std::string_view Text) {
+  DWORD Mode = 0;
+  if (!Text.empty() && GetConsoleMode(Terminal, &Mode)) {
+    if (const std::optional<std::wstring> Wide = WideOf(Text))
+      return WriteToConsole(Terminal, *Wide);
+  }
+  std::size_t Done = 0;
+  while (Done < Text.size()) {
+    DWORD Wrote = 0;
+    if (!WriteFile(Terminal, Text.data() + Done, static_cast<DWORD>(Text.size() - Done), &Wrote,
+                   nullptr) ||
+        Wrote == 0)
+      return false;
+    Done += Wrote;
+  }
+  return true;
+}
+
+#else
+
+bool WriteToTerminal(TSystemFile Terminal, std::string_view Text) {
+  std::size_t Done = 0;
+  while (Done < Text.size()) {
+    const ssize_t Wrote = write(Terminal, Text.data() + Done, Text.size() - Done);
+    if (Wrote < 0 && errno == EINTR)
+      continue;
+    if (Wrote <= 0)
+      return false;
+    Done += static_cast<std::size_t>(Wrote);
+  }
+  return true;
+}
+
+#endif
+
+TProgressLine::TProgressLine(TSystemFile Output, std::int64_t OutputStart, TSystemFile Terminal,
+                             bool Enabled)
+    : Output(Output),
       OutputStart(OutputStart),
-      TerminalFd(TerminalFd),
-      IsEnabled(Enabled && OutputFd >= 0),
+      Terminal(Terminal),
+      IsEnabled(Enabled && IsFile(Output)),
       Started(std::chrono::steady_clock::now()) {}
 
-std::string TProgressLine::Text(off_t Written, std::chrono::seconds Elapsed) {
+std::string TProgressLine::Text(std::int64_t Written, std::chrono::seconds Elapsed) {
   char Line[96];
   std::snprintf(Line, sizeof Line, "已寫入 %.1f MB，%lld 秒", static_cast<double>(Written) / 1e6,
                 static_cast<long long>(Elapsed.count()));
@@ -31,12 +146,12 @@ std::string TProgressLine::Text(off_t Written, std::chrono::seconds Elapsed) {
 void TProgressLine::Tick() {
   if (!IsEnabled || !AtLineStart)
     return;
-  struct stat Status {};
-  if (fstat(OutputFd, &Status) != 0 || Status.st_size <= OutputStart)
+  const std::optional<std::int64_t> Size = SizeOf(Output);
+  if (!Size || *Size <= OutputStart)
     return;
   const auto Elapsed =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - Started);
-  Write(LineStart + Text(Status.st_size - OutputStart, Elapsed) + EraseToEnd);
+  Write(LineStart + Text(*Size - OutputStart, Elapsed) + EraseToEnd);
   Shown = true;
 }
 
@@ -55,14 +170,5 @@ void TProgressLine::Erase() {
   Shown = false;
 }
 
-void TProgressLine::Write(const std::string& Text) {
-  std::size_t Done = 0;
-  while (Done < Text.size()) {
-    const ssize_t Wrote = write(TerminalFd, Text.data() + Done, Text.size() - Done);
-    if (Wrote < 0 && errno == EINTR)
-      continue;
-    if (Wrote <= 0)
-      return;  // the window is gone: nobody is left to read it
-    Done += static_cast<std::size_t>(Wrote);
-  }
-}
+// A window that is gone has nobody left to read it: nothing to report.
+void TProgressLine::Write(const std::string& Text) { WriteToTerminal(Terminal, Text); }

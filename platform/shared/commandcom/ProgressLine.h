@@ -7,19 +7,30 @@
 // cursor stands at the start of a line. The program's own error output is
 // relayed through Relay, which erases the line first, so the two never mix;
 // the line never reaches the output file.
+//
+// What to draw and when is decided here for every system alike; only the
+// file's size and the writing to the terminal are the system's own.
 #pragma once
-
-#include <sys/types.h>
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
+
+// The output file and the terminal: a descriptor on POSIX, a HANDLE (a
+// file, a pipe or a console) on Windows, whose header stays out of here.
+#ifdef _WIN32
+using TSystemFile = void*;
+#else
+using TSystemFile = int;
+#endif
 
 class TProgressLine {
  public:
-  // Watches OutputFd (its growth beyond OutputStart) and draws on
-  // TerminalFd; does nothing at all when Enabled is false.
-  TProgressLine(int OutputFd, off_t OutputStart, int TerminalFd, bool Enabled);
+  // Watches Output (its growth beyond OutputStart) and draws on Terminal;
+  // does nothing at all when Enabled is false.
+  TProgressLine(TSystemFile Output, std::int64_t OutputStart, TSystemFile Terminal, bool Enabled);
 
   bool Enabled() const { return IsEnabled; }
   // Redraws the line with the file's current size.
@@ -30,16 +41,22 @@ class TProgressLine {
   void Erase();
 
   // The text of the line for Written bytes after Elapsed.
-  static std::string Text(off_t Written, std::chrono::seconds Elapsed);
+  static std::string Text(std::int64_t Written, std::chrono::seconds Elapsed);
 
  private:
   void Write(const std::string& Text);
 
-  int OutputFd;
-  off_t OutputStart;
-  int TerminalFd;
+  TSystemFile Output;
+  std::int64_t OutputStart;
+  TSystemFile Terminal;
   bool IsEnabled;
   bool Shown = false;
   bool AtLineStart = true;
   std::chrono::steady_clock::time_point Started;
 };
+
+// Writes all of Text to Terminal; false once nobody reads it any more. On a
+// Windows console UTF-8 text shows as such whatever the console's code page,
+// and ESC [ K erases the rest of the line whether or not the console reads
+// escapes; bytes that are not UTF-8 go as they are.
+bool WriteToTerminal(TSystemFile Terminal, std::string_view Text);

@@ -1,0 +1,155 @@
+// command.com for Windows: `command.com /c COMMAND` runs that one command,
+// with its redirections, and ends with its exit status.
+//
+// The parameters are command.com's whole command line after its own name,
+// taken as the system gave it, so the grammar that splits it is ours
+// (CommandLine.h) rather than the C runtime's. Drive paths are the system's
+// own. When command.com has its console to itself (it was started in a
+// window of its own, as ShellExecuteA does), a failed command waits for
+// Enter so its error stays readable, under a note that says what became of
+// the file it was to replace; started from a console others use (a prompt),
+// it never waits.
+//
+// The password on the command line reaches the dump utility as typed: a
+// process's command line is readable by its own user and administrators
+// alone, as no other user may open the process to read its memory.
+//
+// command.com never prints its parameters or the command: they hold a
+// password. It knows no built-in commands, pipes or command chaining.
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "CommandLine.h"
+#include "CommandMessages.h"
+#include "ProgramLookup.h"
+#include "ProgressLine.h"
+#include "Redirections.h"
+#include "RunProgram.h"
+#include "StopEvents.h"
+
+namespace {
+
+// The text after the program's name, by the system's rule for that name:
+// to the closing quote when it starts with one, else to the first blank.
+std::string_view ParametersOf(std::string_view CommandLine) {
+  std::size_t End = CommandLine.find_first_of(" \t");
+  if (CommandLine.starts_with('"')) {
+    End = CommandLine.find('"', 1);
+    End = End == std::string_view::npos ? End : End + 1;
+  }
+  return End == std::string_view::npos ? std::string_view() : CommandLine.substr(End);
+}
+
+// Started in a console of its own: nobody else is attached to it.
+bool OwnsItsConsole() {
+  DWORD Attached[2];
+  return GetConsoleProcessList(Attached, 2) == 1;
+}
+
+void ShowError(const std::string& Text) {
+  WriteToTerminal(GetStdHandle(STD_ERROR_HANDLE), Text + "\n");
+}
+
+struct TCommandResult {
+  int Status = 1;
+  // The last ">" target, as it stood before the command.
+  std::optional<TOutputTarget> Replaced;
+};
+
+TCommandResult Fail(TCommandResult Result, const std::string& Error) {
+  ShowError(Error);
+  Result.Status = 1;
+  return Result;
+}
+
+// The last ">" target of a command and whether something is at its place.
+std::optional<TOutputTarget> LastReplaced(const TCommand& Command) {
+  const TRedirection* Last = nullptr;
+  for (const TRedirection& Each : Command.Redirections) {
+    if (Each.Kind == TRedirectionKind::Output)
+      Last = &Each;
+  }
+  if (!Last)
+    return std::nullopt;
+  return TOutputTarget{Last->Target,
+                       GetFileAttributesA(Last->Target.c_str()) != INVALID_FILE_ATTRIBUTES};
+}
+
+TCommandResult RunCommand(std::string_view Parameters) {
+  TCommandResult Result;
+  const std::optional<std::string_view> Command = CommandOfParameters(Parameters);
+  if (!Command)
+    return Fail(Result, UsageMessage());
+  std::string Error;
+  const std::optional<TCommand> Parsed = ParseCommand(*Command, &Error);
+  if (!Parsed)
+    return Fail(Result, Error);
+  Result.Replaced = LastReplaced(*Parsed);
+
+  // The program is found before any file is opened, so a command that
+  // cannot run leaves no file behind.
+  TProgram Program;
+  if (!Parsed->Words.empty()) {
+    std::optional<std::string> Found = FindProgram(Parsed->Words.front(), &Error);
+    if (!Found)
+      return Fail(Result, Error);
+    Program.Name = Parsed->Words.front();
+    Program.Path = std::move(*Found);
+    Program.Arguments.assign(Parsed->Words.begin() + 1, Parsed->Words.end());
+  }
+  // From here until the files are settled a stop removes the temporaries
+  // rather than ending command.com at once.
+  const TStopGuard Guard;
+  std::optional<TRedirectedFiles> Files = OpenRedirections(Parsed->Redirections, &Error);
+  if (!Files)
+    return Fail(Result, Error);
+  bool Stopped = false;
+  if (!Program.Path.empty()) {
+    std::string RunError;
+    const TProgramEnd End = RunProgram(Program, *Files, &RunError);
+    if (!RunError.empty())
+      ShowError(RunError);
+    Result.Status = End.Status;
+    Stopped = End.Stopped;
+  } else {
+    Result.Status = 0;  // only redirections: the files are made, as cmd does
+  }
+  // Only a complete result replaces a target; anything else leaves it be.
+  if (Result.Status == 0 && !Stopped && StopReason() == TStop::None) {
+    if (!Files->Commit(&Error))
+      return Fail(Result, Error);
+  } else {
+    Files->Discard();
+    if (Result.Status == 0)
+      Result.Status = static_cast<int>(StoppedStatus);
+  }
+  return Result;
+}
+
+// Waits for a line (or the end) on standard input.
+void WaitForEnter() {
+  const HANDLE Input = GetStdHandle(STD_INPUT_HANDLE);
+  char c = 0;
+  DWORD Got = 0;
+  while (ReadFile(Input, &c, 1, &Got, nullptr) && Got == 1) {
+    if (c == '\n')
+      return;
+  }
+}
+
+}  // namespace
+
+int main() {
+  HoldStopEvents();
+  const bool OwnConsole = OwnsItsConsole();
+  const TCommandResult Result = RunCommand(ParametersOf(GetCommandLineA()));
+  // Its window closing: nobody is there to press Enter.
+  if (OwnConsole && Result.Status != 0 && StopReason() != TStop::Close) {
+    WriteToTerminal(GetStdHandle(STD_ERROR_HANDLE), FailureNote(Result.Status, Result.Replaced));
+    WaitForEnter();
+  }
+  return Result.Status;
+}

@@ -1,0 +1,37 @@
+// Running the program of a command: CreateProcess with the redirected files
+// as its standard input and output, and waiting for it.
+//
+// Its arguments reach it exactly as the command's words: each is quoted by
+// the C runtime's rules for argv. It inherits the handles meant for it and
+// no other, and runs in a job that ends it, and whatever it started, once
+// command.com is gone, so it never outlives command.com. Its standard error
+// is command.com's; when the progress line is shown it goes through
+// command.com instead, so the two never mix on the screen. Told to stop
+// (StopEvents.h), command.com ends the program and everything it started.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Redirections.h"
+
+struct TProgram {
+  std::string Name;  // as the command names it, for messages
+  std::string Path;
+  // The words after the program's name.
+  std::vector<std::string> Arguments;
+};
+
+// What a program that command.com stopped ends with, as one ended by
+// Ctrl+C does: STATUS_CONTROL_C_EXIT.
+inline constexpr unsigned long StoppedStatus = 0xC000013A;
+
+struct TProgramEnd {
+  // The program's exit status; 1 when it could not be started, with *Error
+  // set to one sentence.
+  int Status;
+  // command.com was told to stop while the program ran.
+  bool Stopped;
+};
+
+TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, std::string* Error);

@@ -1,0 +1,231 @@
+// command.com for Windows as a black box, run as a command typed at a
+// prompt is (sharing the test's console): what it prints, its exit status
+// and the files it leaves.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CommandComFixture.h"
+
+namespace {
+
+TEST_F(CommandComTest, ReplacesATargetOnlyWithACompleteResult) {
+  RunCases({
+      {"the program's output replaces the target once it has succeeded",
+       "/c emit new 0 > old.txt",
+       0,
+       "",
+       "",
+       {{"old.txt", "new\n"}}},
+      {"a failing program leaves the target as it was, and no temporary",
+       "/c emit partial 3 > old.txt", 3, ""},
+      {"a failing program leaves no new file either", "/c emit partial 3 > new.sql", 3, ""},
+      {"a drive path is the system's own",
+       "/c emit whole 0 > {here}\\whole.sql",
+       0,
+       "",
+       "",
+       {{"whole.sql", "whole\n"}}},
+      {"the last > takes the output, each one is made",
+       "/c emit last 0 > first.txt > last.txt",
+       0,
+       "",
+       "",
+       {{"first.txt", ""}, {"last.txt", "last\n"}}},
+      {"a folder as the target is refused before the program runs", "/c both > sub", 1, "",
+       "Access is denied: sub\n"},
+      {"a read-only target is refused before the program runs", "/c both > readonly.txt", 1, "",
+       "Access is denied: readonly.txt\n"},
+      {"a target in a folder that is not there", "/c both > nowhere\\x.sql", 1, "",
+       "The system cannot find the path specified: nowhere\\x.sql\n"},
+  });
+}
+
+TEST_F(CommandComTest, AppendsAndReads) {
+  RunCases({
+      {">> appends to what is there",
+       "/c emit more 0 >> old.txt",
+       0,
+       "",
+       "",
+       {{"old.txt", "old\nmore\n"}}},
+      {">> keeps what a failing program wrote",
+       "/c emit more 2 >> old.txt",
+       2,
+       "",
+       "",
+       {{"old.txt", "old\nmore\n"}}},
+      {">> makes a file that is not there",
+       "/c emit first 0 >> fresh.txt",
+       0,
+       "",
+       "",
+       {{"fresh.txt", "first\n"}}},
+      {"< is the program's input",
+       "/c copyin < input.txt > copy.txt",
+       0,
+       "",
+       "",
+       {{"copy.txt", "line one\nline two\n"}}},
+      {"an input that is not there", "/c copyin < none.txt", 1, "",
+       "The system cannot find the file specified: none.txt\n"},
+      {"without redirections the program has command.com's own handles",
+       "/c copyin",
+       0,
+       "typed\n",
+       "",
+       {},
+       "typed\n"},
+  });
+}
+
+TEST_F(CommandComTest, FindsTheProgram) {
+  RunCases({
+      {"a program with .exe is found without it on PATH", "/c withexe", 0, "bin\\withexe.exe\n"},
+      {".com comes before .exe", "/c prefer", 0, "bin\\prefer.com\n"},
+      {"the current folder comes before PATH", "/c here", 0, "here\\here.exe\n"},
+      {"a name with a folder is used as typed", "/c sub\\tool", 0, "sub\\tool.exe\n"},
+      {"a full path", "/c {bin}\\status.exe 4", 4, ""},
+      {"a batch file", "/c withbat", 0, "bin\\withbat.bat\r\n"},
+      {"a missing program, and no file made", "/c nosuch a > out.sql", 1, "",
+       "Bad command or file name: nosuch\n"},
+      {"a folder is no program", "/c sub", 1, "", "Bad command or file name: sub\n"},
+      {"the exit status is the program's", "/c status 7", 7, ""},
+      {"its standard output and error", "/c both", 0, "to-stdout\n", "to-stderr\n"},
+      {"parameters without /c", "/k status 0", 1, "", "Usage: command.com /c COMMAND\n"},
+      {"a syntax error", "/c status 0 >", 1, "", "The syntax of the command is incorrect.\n"},
+  });
+}
+
+// The words reach the program as its argv, whatever the C runtime's
+// quoting needs: blanks, empty words, backslashes before a closing quote.
+TEST_F(CommandComTest, PassesTheWordsAsTheProgramsArgv) {
+  RunCases({
+      {"plain words", "/c args a b", 0, "[a]\n[b]\n"},
+      {"blanks inside a word", "/c args \"two words\" \"a\ttab\"", 0, "[two words]\n[a\ttab]\n"},
+      {"empty words", "/c args \"\" x \"\"", 0, "[]\n[x]\n[]\n"},
+      {"backslashes stay as they are", R"(/c args a\b c:\x\ \\server\share)", 0,
+       "[a\\b]\n[c:\\x\\]\n[\\\\server\\share]\n"},
+      {"backslashes before the quote that a blank needs",
+       R"(/c args "ends in a backslash\" "two\\ at the end\\")", 0,
+       "[ends in a backslash\\]\n[two\\\\ at the end\\\\]\n"},
+      {"quotes group mid-word", R"(/c args a"b c"d)", 0, "[ab cd]\n"},
+      {"characters other shells act on", R"(/c args %PATH% "|&^" !x!)", 0,
+       "[%PATH%]\n[|&^]\n[!x!]\n"},
+      {"UTF-8", "/c args 商店 \"已寫入 1 MB\"", 0, "[商店]\n[已寫入 1 MB]\n"},
+  });
+}
+
+// The name is made as UTF-8 wants it, as Wine keeps it on the Linux side
+// of its drive (wine_get_unix_file_name; not there on Windows itself).
+TEST_F(CommandComTest, NamesTheTargetInUtf8) {
+  const TRunResult Result = Run("/c emit 商店 0 > 商店20261222.sql");
+  EXPECT_EQ(Result.Status, 0);
+  EXPECT_EQ(Result.Err, "");
+  TFiles Expected = Baseline;
+  Expected["商店20261222.sql"] = "商店\n";
+  EXPECT_EQ(Result.Files, Expected);
+
+  using TUnixName = char*(__cdecl*)(const wchar_t*);
+  const auto UnixName = reinterpret_cast<TUnixName>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+  if (!UnixName)
+    GTEST_SKIP() << "not under Wine";
+  const std::string Path = Here + "\\商店20261222.sql";
+  std::wstring Wide(Path.size(), L'\0');
+  Wide.resize(MultiByteToWideChar(CP_UTF8, 0, Path.data(), static_cast<int>(Path.size()),
+                                  Wide.data(), static_cast<int>(Wide.size())));
+  char* const Name = UnixName(Wide.c_str());
+  ASSERT_NE(Name, nullptr);
+  const std::string Unix = Name;
+  HeapFree(GetProcessHeap(), 0, Name);
+  EXPECT_EQ(Unix.substr(Unix.rfind('/') + 1), "商店20261222.sql");
+  EXPECT_EQ(ReadFile(Path), "商店\n");
+}
+
+// Ended outright (TerminateProcess: no say of its own), command.com takes
+// the program along rather than leave it running; the target stays as it
+// was. (The stops it is told of, Ctrl+C and its window closing, are not
+// tried here: Wine 8 delivers neither to another process.)
+TEST_F(CommandComTest, TakesTheProgramAlongWhenEnded) {
+  const std::unique_ptr<TCommandComProcess> Run = Start("/c hang partial > old.txt");
+  ASSERT_TRUE(Run->ReadErrorUntil("ready\n")) << Run->ErrorSoFar();
+  Run->Kill();
+  // The program has the error output too, and its input stays open: the
+  // output closes only once the program is gone.
+  ASSERT_TRUE(Run->ReadErrorToEnd());
+  const TRunResult Result = Run->Finish();
+  EXPECT_EQ(Result.Err, "ready\n");
+  EXPECT_EQ(ReadFile(Here + "\\old.txt"), "old\n");
+}
+
+// On a console, while the output grows, a line shows how much has been
+// written and for how long; it is erased before the program's error output
+// and at the end, and never reaches the file.
+TEST_F(CommandComTest, ShowsProgressOnTheConsoleWhileTheOutputGrows) {
+  SECURITY_ATTRIBUTES Inherited{sizeof Inherited, nullptr, TRUE};
+  const HANDLE Screen =
+      CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                &Inherited, CONSOLE_TEXTMODE_BUFFER, nullptr);
+  ASSERT_NE(Screen, INVALID_HANDLE_VALUE);
+  // A row of the screen as text, without the blanks that fill it.
+  const auto Row = [&](SHORT Number) {
+    wchar_t Cells[80];
+    DWORD Got = 0;
+    ReadConsoleOutputCharacterW(Screen, Cells, 80, COORD{0, Number}, &Got);
+    std::wstring Text(Cells, Got);
+    Text.erase(Text.find_last_not_of(L' ') + 1);
+    std::string Line(Text.size() * 3, '\0');
+    Line.resize(WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()),
+                                    Line.data(), static_cast<int>(Line.size()), nullptr, nullptr));
+    return Line;
+  };
+  const std::unique_ptr<TCommandComProcess> Run = Start("/c fill 1234567 > out.sql", 0, Screen);
+  // Looked at until the line is there (a number of seconds between its
+  // start and its end), or for 20 s, a bound only a hang reaches.
+  const std::string Begins = "已寫入 1.2 MB，", Ends = " 秒";
+  bool Shown = false;
+  for (int Look = 0; Look < 1000 && !Shown && Run->Running(); ++Look) {
+    const std::string Line = Row(0);
+    const std::size_t Digits = Line.size() - Begins.size() - Ends.size();
+    Shown = Line.size() > Begins.size() + Ends.size() && Line.starts_with(Begins) &&
+            Line.ends_with(Ends) &&
+            Line.substr(Begins.size(), Digits).find_first_not_of("0123456789") == std::string::npos;
+    if (!Shown)
+      Sleep(20);
+  }
+  EXPECT_TRUE(Shown) << Row(0);
+  const TRunResult Result = Run->Finish();
+  EXPECT_EQ(Result.Status, 0);
+  EXPECT_EQ(Row(0), "an error line");
+  EXPECT_EQ(Row(1), "");
+  TFiles Files = CurrentFiles();
+  const std::string Output = Files["out.sql"];
+  Files.erase("out.sql");
+  EXPECT_EQ(Files, Baseline);
+  // Compared as a whole, shown by its size: a megabyte of text helps nobody.
+  EXPECT_TRUE(Output == std::string(1234567, 'x')) << "out.sql holds " << Output.size() << " bytes";
+  CloseHandle(Screen);
+}
+
+// In a console of its own, as ShellExecuteA gives it, a failed command
+// says so and what became of the target, and waits for Enter.
+TEST_F(CommandComTest, WaitsForEnterAfterAFailureInAConsoleOfItsOwn) {
+  const std::unique_ptr<TCommandComProcess> Run =
+      Start("/c emit partial 2 > old.txt", CREATE_NEW_CONSOLE);
+  const std::string Note =
+      "命令失敗 (結束代碼 2)。原有的 old.txt 已保留。按 Enter 關閉此視窗。\n"
+      "The command failed (exit code 2). The earlier old.txt was kept. Press Enter to close this "
+      "window.\n";
+  ASSERT_TRUE(Run->ReadErrorUntil(Note)) << Run->ErrorSoFar();
+  EXPECT_TRUE(Run->Running());
+  Run->Write("\r\n");
+  const TRunResult Result = Run->Finish();
+  EXPECT_EQ(Result.Status, 2);
+  EXPECT_EQ(Result.Err, Note);
+  EXPECT_EQ(CurrentFiles(), Baseline);
+}
+
+}  // namespace
