@@ -30,8 +30,16 @@
 #include <string>
 
 #ifdef _WIN32
-#include <shellapi.h>
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+// <shellapi.h> needs the types <windows.h> declares first.
 #include <windows.h>
+
+#include <shellapi.h>
 #else
 #include <functional>
 

@@ -1,0 +1,412 @@
+// The Win32 backend of the shared controls: each one is a window of the
+// system's own classes (BUTTON, STATIC, EDIT) made inside its parent's
+// window.
+#include "Controls.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "WideText.h"
+#include "Win32Native.h"
+
+namespace {
+
+// The property naming a window's control; a name of ours cannot clash
+// with what a window class keeps in its own data.
+constexpr wchar_t ControlProperty[] = L"dbbackup.control";
+
+// Control ids start above the dialog keys' IDOK and IDCANCEL, so Enter and
+// Esc, which send those, never name one of ours.
+constexpr WORD FirstControlId = 100;
+
+// The Traditional Chinese Ming faces of the designer's desktop.
+constexpr std::array<const wchar_t*, 4> MingFaces{L"細明體", L"新細明體", L"MingLiU", L"PMingLiU"};
+
+int SystemColourIndex(TSystemColour Colour) {
+  switch (Colour) {
+    case TSystemColour::BtnFace:
+      return COLOR_BTNFACE;
+    case TSystemColour::BtnText:
+      return COLOR_BTNTEXT;
+    case TSystemColour::Window:
+      return COLOR_WINDOW;
+    case TSystemColour::WindowText:
+      return COLOR_WINDOWTEXT;
+    case TSystemColour::Highlight:
+      return COLOR_HIGHLIGHT;
+    case TSystemColour::HighlightText:
+      return COLOR_HIGHLIGHTTEXT;
+  }
+  return COLOR_WINDOWTEXT;
+}
+
+COLORREF ColourValue(const TColour& Colour) {
+  if (Colour.IsSystem)
+    return GetSysColor(SystemColourIndex(Colour.System));
+  return RGB(Colour.Red, Colour.Green, Colour.Blue);
+}
+
+// The layout's DEFAULT_CHARSET means the designer's system's own set,
+// which for a Traditional Chinese Ming face was Big5. Asked for with the
+// default set, Wine falls back to a face without Chinese glyphs unless it
+// knows a replacement for the face; asked for with Big5, Windows finds
+// the face itself and Wine a face that has the glyphs.
+BYTE SystemCharset(const TFont& Font, const std::wstring& Face) {
+  switch (Font.Charset) {
+    case TCharset::Ansi:
+      return ANSI_CHARSET;
+    case TCharset::Default:
+      return std::find(MingFaces.begin(), MingFaces.end(), Face) != MingFaces.end()
+                 ? CHINESEBIG5_CHARSET
+                 : DEFAULT_CHARSET;
+    case TCharset::Symbol:
+      return SYMBOL_CHARSET;
+    case TCharset::ShiftJis:
+      return SHIFTJIS_CHARSET;
+    case TCharset::Hangeul:
+      return HANGEUL_CHARSET;
+    case TCharset::Gb2312:
+      return GB2312_CHARSET;
+    case TCharset::ChineseBig5:
+      return CHINESEBIG5_CHARSET;
+    case TCharset::Oem:
+      return OEM_CHARSET;
+  }
+  return DEFAULT_CHARSET;
+}
+
+LOGFONTW SystemFontDescription() {
+  NONCLIENTMETRICSW Metrics{};
+  Metrics.cbSize = sizeof Metrics;
+  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof Metrics, &Metrics, 0))
+    return Metrics.lfMessageFont;
+  LOGFONTW Description{};
+  GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof Description, &Description);
+  return Description;
+}
+
+std::string Caption(const TControl& Control) {
+  return Utf8FromWide(WindowText(Control.Native().Window));
+}
+
+void SetCaption(const TControl& Control, const std::string& Caption) {
+  SetWindowTextW(Control.Native().Window, WideFromUtf8(Caption).c_str());
+}
+
+std::unique_ptr<TControl::TNative> MakeChild(TControl& Parent, const wchar_t* Class, DWORD Style,
+                                             DWORD ExStyle = 0) {
+  static WORD NextId = FirstControlId;
+  const WORD Id = NextId;
+  NextId = NextId == 0xFFFF ? FirstControlId : NextId + 1;
+  HWND Window = CreateWindowExW(
+      ExStyle, Class, L"", WS_CHILD | WS_VISIBLE | Style, 0, 0, 0, 0, Parent.Native().Window,
+      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(Id)), ProgramInstance(), nullptr);
+  SendMessageW(Window, WM_SETFONT, reinterpret_cast<WPARAM>(SystemControlFont()), FALSE);
+  return std::make_unique<TControl::TNative>(Window);
+}
+
+// Where a control's own parent is told about it: a form's window
+// procedure, or this one for a group box, which holds controls too.
+LRESULT CALLBACK ContainerProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR Id,
+                               DWORD_PTR) {
+  LRESULT Result = 0;
+  if (HandleChildMessage(Message, WParam, LParam, &Result))
+    return Result;
+  switch (Message) {
+    case WM_ERASEBKGND:
+      // A group box draws only its frame and caption; what is inside is
+      // the box's to fill, since its parent does not paint under it.
+      if (const TControl* Control = ControlOfWindow(Window)) {
+        RECT Client;
+        GetClientRect(Window, &Client);
+        FillRect(reinterpret_cast<HDC>(WParam), &Client, BackgroundBrush(*Control, COLOR_BTNFACE));
+        return 1;
+      }
+      break;
+    case WM_SIZE:
+      AlignChildren(Window);
+      break;
+    case WM_NCDESTROY:
+      RemoveWindowSubclass(Window, ContainerProc, Id);
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(Window, Message, WParam, LParam);
+}
+
+}  // namespace
+
+HINSTANCE ProgramInstance() { return GetModuleHandleW(nullptr); }
+
+std::wstring WindowText(HWND Window) {
+  std::wstring Text(static_cast<std::size_t>(GetWindowTextLengthW(Window)) + 1, L'\0');
+  Text.resize(
+      static_cast<std::size_t>(GetWindowTextW(Window, Text.data(), static_cast<int>(Text.size()))));
+  return Text;
+}
+
+TControl* ControlOfWindow(HWND Window) {
+  return Window ? static_cast<TControl*>(GetPropW(Window, ControlProperty)) : nullptr;
+}
+
+void BindWindowToControl(HWND Window, TControl* Control) {
+  if (Control)
+    SetPropW(Window, ControlProperty, Control);
+  else
+    RemovePropW(Window, ControlProperty);
+}
+
+// Made once and kept while the program runs, as every control may use it.
+HFONT SystemControlFont() {
+  static const HFONT Font = [] {
+    const LOGFONTW Description = SystemFontDescription();
+    HFONT Made = CreateFontIndirectW(&Description);
+    return Made ? Made : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  }();
+  return Font;
+}
+
+HBRUSH BackgroundBrush(const TControl& Control, int Fallback) {
+  for (const TControl* Each = &Control; Each; Each = Each->Parent()) {
+    const TControl::TNative& Native = Each->Native();
+    if (!Native.Background)
+      continue;
+    if (Native.Background->IsSystem)
+      return GetSysColorBrush(SystemColourIndex(Native.Background->System));
+    return Native.FixedBrush;
+  }
+  return GetSysColorBrush(Fallback);
+}
+
+bool HandleChildMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT* Result) {
+  const auto Child = reinterpret_cast<HWND>(LParam);
+  switch (Message) {
+    case WM_COMMAND: {
+      // Only what a control reports under its own id: the dialog keys send
+      // IDOK and IDCANCEL with the focused control's window.
+      TControl* Control = ControlOfWindow(Child);
+      if (!Control || LOWORD(WParam) != GetDlgCtrlID(Child))
+        return false;
+      const WORD Notification = HIWORD(WParam);
+      if (Notification == EN_SETFOCUS || Notification == BN_SETFOCUS) {
+        // The form gives the focus back to this control when it is
+        // activated again, after a message box say.
+        if (TControl* Form = ControlOfWindow(GetAncestor(Child, GA_ROOT)))
+          Form->Native().FocusedChild = Child;
+      } else if (Notification == BN_CLICKED || Notification == BN_DOUBLECLICKED) {
+        // With BS_NOTIFY a double click's second press comes as
+        // BN_DOUBLECLICKED rather than as a second BN_CLICKED.
+        if (auto* Button = dynamic_cast<TButton*>(Control); Button && Button->OnClick)
+          Button->OnClick(Button);
+      }
+      *Result = 0;
+      return true;
+    }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT: {
+      const TControl* Control = ControlOfWindow(Child);
+      if (!Control)
+        return false;
+      const TControl::TNative& Native = Control->Native();
+      HBRUSH Brush = nullptr;
+      COLORREF Background = 0;
+      if (Message == WM_CTLCOLOREDIT && !Native.Background) {
+        // An edit's field has the window colour, whatever is behind it.
+        Brush = GetSysColorBrush(COLOR_WINDOW);
+        Background = GetSysColor(COLOR_WINDOW);
+      } else {
+        Brush = BackgroundBrush(*Control, COLOR_BTNFACE);
+        LOGBRUSH Description{};
+        GetObjectW(Brush, sizeof Description, &Description);
+        Background = Description.lbColor;
+      }
+      const auto Dc = reinterpret_cast<HDC>(WParam);
+      SetTextColor(Dc, ColourValue(Native.TextColour));
+      SetBkColor(Dc, Background);
+      *Result = reinterpret_cast<LRESULT>(Brush);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void AlignChildren(HWND Window) {
+  RECT Client;
+  GetClientRect(Window, &Client);
+  for (HWND Child = GetWindow(Window, GW_CHILD); Child; Child = GetWindow(Child, GW_HWNDNEXT)) {
+    const TControl* Control = ControlOfWindow(Child);
+    if (Control && Control->Native().Align == TAlign::alClient)
+      MoveWindow(Child, 0, 0, Client.right, Client.bottom, TRUE);
+  }
+}
+
+TControl::TNative::~TNative() {
+  if (Window) {
+    BindWindowToControl(Window, nullptr);
+    DestroyWindow(Window);
+  }
+  // Only once no window uses them.
+  if (Font)
+    DeleteObject(Font);
+  if (FixedBrush)
+    DeleteObject(FixedBrush);
+}
+
+TControl::TControl(TControl* Parent, std::unique_ptr<TNative> Native)
+    : ParentControl(Parent), NativeWindow(std::move(Native)) {
+  BindWindowToControl(NativeWindow->Window, this);
+}
+
+TControl::~TControl() = default;
+
+// A form's place is its frame's on the screen, its size its client area's;
+// a control's is inside its parent's client area.
+TRect TControl::Bounds() const {
+  HWND Window = Native().Window;
+  RECT Frame{};
+  GetWindowRect(Window, &Frame);
+  if (!(GetWindowLongW(Window, GWL_STYLE) & WS_CHILD)) {
+    RECT Client{};
+    GetClientRect(Window, &Client);
+    return {Frame.left, Frame.top, Client.right, Client.bottom};
+  }
+  MapWindowPoints(HWND_DESKTOP, GetParent(Window), reinterpret_cast<POINT*>(&Frame), 2);
+  return {Frame.left, Frame.top, Frame.right - Frame.left, Frame.bottom - Frame.top};
+}
+
+void TControl::SetBounds(const TRect& Bounds) {
+  MoveWindow(Native().Window, Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height, TRUE);
+}
+
+void TControl::SetAlign(TAlign Align) {
+  Native().Align = Align;
+  HWND Window = Native().Window;
+  if (Align == TAlign::alClient && (GetWindowLongW(Window, GWL_STYLE) & WS_CHILD))
+    AlignChildren(GetParent(Window));
+}
+
+// Win32 reads the height as the layout does: negative for the characters'
+// height in pixels, positive for the cell's. Without a face of its own the
+// control keeps the system's.
+void TControl::SetFont(const TFont& Font) {
+  LOGFONTW Description = SystemFontDescription();
+  if (!Font.Name.empty()) {
+    const std::wstring Face = WideFromUtf8(Font.Name);
+    const std::size_t Length = std::min<std::size_t>(Face.size(), LF_FACESIZE - 1);
+    std::copy_n(Face.begin(), Length, Description.lfFaceName);
+    Description.lfFaceName[Length] = L'\0';
+    Description.lfCharSet = SystemCharset(Font, Face);
+  }
+  if (Font.Height != 0) {
+    Description.lfHeight = Font.Height;
+    Description.lfWidth = 0;
+  }
+  Description.lfWeight = Font.Bold ? FW_BOLD : FW_NORMAL;
+  Description.lfItalic = Font.Italic;
+  Description.lfUnderline = Font.Underline;
+  Description.lfStrikeOut = Font.StrikeOut;
+  HFONT Made = CreateFontIndirectW(&Description);
+  if (!Made)
+    return;
+  SendMessageW(Native().Window, WM_SETFONT, reinterpret_cast<WPARAM>(Made), TRUE);
+  if (Native().Font)
+    DeleteObject(Native().Font);
+  Native().Font = Made;
+}
+
+// The parent gives the colours as each control is drawn (WM_CTLCOLOR*).
+void TControl::SetFontColour(const TColour& Colour) {
+  Native().TextColour = Colour;
+  InvalidateRect(Native().Window, nullptr, TRUE);
+}
+
+void TControl::SetColour(const TColour& Colour) {
+  TNative& Window = Native();
+  Window.Background = Colour;
+  if (Window.FixedBrush)
+    DeleteObject(Window.FixedBrush);
+  Window.FixedBrush = Colour.IsSystem ? nullptr : CreateSolidBrush(ColourValue(Colour));
+  RedrawWindow(Window.Window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void TControl::AdjustSize() {}
+
+// A container its children are told about (WM_CTLCOLOR*, WM_COMMAND) and
+// that the dialog keys step into (WS_EX_CONTROLPARENT); it takes no focus.
+TGroupBox::TGroupBox(TControl& Parent)
+    : TControl(&Parent,
+               MakeChild(Parent, L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT)) {
+  SetWindowSubclass(Native().Window, ContainerProc, 0, 0);
+}
+std::string TGroupBox::Caption() const { return ::Caption(*this); }
+void TGroupBox::SetCaption(const std::string& Caption) { ::SetCaption(*this, Caption); }
+
+// "&" is shown as it is (SS_NOPREFIX); the text stays on its lines.
+TLabel::TLabel(TControl& Parent)
+    : TControl(&Parent, MakeChild(Parent, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX)) {}
+std::string TLabel::Caption() const { return ::Caption(*this); }
+void TLabel::SetCaption(const std::string& Caption) { ::SetCaption(*this, Caption); }
+
+// Measured as the label draws itself: its font, no prefixes, tabs expanded.
+void TLabel::AdjustSize() {
+  HWND Window = Native().Window;
+  const std::wstring Text = WindowText(Window);
+  HDC Dc = GetDC(Window);
+  auto Font = reinterpret_cast<HGDIOBJ>(SendMessageW(Window, WM_GETFONT, 0, 0));
+  HGDIOBJ Previous = SelectObject(Dc, Font ? Font : GetStockObject(SYSTEM_FONT));
+  RECT Extent{};
+  DrawTextW(Dc, Text.c_str(), static_cast<int>(Text.size()), &Extent,
+            DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
+  SelectObject(Dc, Previous);
+  ReleaseDC(Window, Dc);
+  SetWindowPos(Window, nullptr, 0, 0, Extent.right, Extent.bottom,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The system's default limit of 32767 characters would cut a long paste
+// without a word.
+TEdit::TEdit(TControl& Parent)
+    : TControl(&Parent, MakeChild(Parent, L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE)) {
+  SetMaxLength(0);
+}
+std::string TEdit::Text() const { return ::Caption(*this); }
+
+// Set text keeps to the limit as typed text does; the system's edit would
+// take it whole.
+void TEdit::SetText(const std::string& Text) {
+  HWND Window = Native().Window;
+  std::wstring Wide = WideFromUtf8(Text);
+  const auto Limit = static_cast<std::size_t>(SendMessageW(Window, EM_GETLIMITTEXT, 0, 0));
+  if (Wide.size() > Limit) {
+    // Never half a surrogate pair.
+    const bool SplitsPair = Limit > 0 && IS_HIGH_SURROGATE(Wide[Limit - 1]);
+    Wide.resize(SplitsPair ? Limit - 1 : Limit);
+  }
+  SetWindowTextW(Window, Wide.c_str());
+}
+
+// The edit shows one UTF-16 unit per character; a mask beyond the Basic
+// Multilingual Plane is shown as a bullet instead.
+void TEdit::SetPasswordChar(char32_t Character) {
+  MaskCharacter = Character;
+  const bool OneUnit = Character <= 0xFFFF && (Character < 0xD800 || Character > 0xDFFF);
+  const WPARAM Shown = Character == 0 ? 0 : OneUnit ? Character : 0x25CF;
+  SendMessageW(Native().Window, EM_SETPASSWORDCHAR, Shown, 0);
+  InvalidateRect(Native().Window, nullptr, TRUE);
+}
+
+// 0 asks the system for its largest limit.
+void TEdit::SetMaxLength(int Length) {
+  SendMessageW(Native().Window, EM_SETLIMITTEXT, static_cast<WPARAM>(Length), 0);
+}
+
+// A plain push button, never BS_DEFPUSHBUTTON; BS_NOTIFY tells the parent
+// when it takes the focus.
+TButton::TButton(TControl& Parent)
+    : TControl(&Parent, MakeChild(Parent, L"BUTTON", BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP)) {}
+std::string TButton::Caption() const { return ::Caption(*this); }
+void TButton::SetCaption(const std::string& Caption) { ::SetCaption(*this, Caption); }

@@ -1,0 +1,73 @@
+// The Win32 windows behind the shared control classes, for this backend's
+// own code. Nothing outside platform/win32 includes it.
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+// After <windows.h>, whose types it uses.
+#include <commctrl.h>
+
+#include <optional>
+#include <string>
+
+#include "Controls.h"
+
+struct TControl::TNative {
+  explicit TNative(HWND Window) : Window(Window) {}
+  // Destroys the window and the font and brush made for it.
+  ~TNative();
+  TNative(const TNative&) = delete;
+  TNative& operator=(const TNative&) = delete;
+
+  HWND Window;
+  HFONT Font = nullptr;  // made for this control; null while it has the system's
+  TColour TextColour{true, TSystemColour::WindowText};
+  std::optional<TColour> Background;  // its own colour; without one, its parent's
+  HBRUSH FixedBrush = nullptr;        // for a fixed Background
+  TAlign Align = TAlign::alNone;
+  // A form's: the control that has the focus while the form is active,
+  // given back to it whenever the form is activated again.
+  HWND FocusedChild = nullptr;
+};
+
+class TForm;
+
+// The window class of every form; registered on first use.
+inline constexpr wchar_t FormClassName[] = L"DbbackupForm";
+const wchar_t* RegisterFormClass();
+// The form behind a top-level window, or null for any other window.
+TForm* FormOfWindow(HWND Window);
+
+// The module every window of the program is registered with.
+HINSTANCE ProgramInstance();
+
+// The window's text (a caption, an edit's text).
+std::wstring WindowText(HWND Window);
+
+// The control behind a window the backend made, or null for any other.
+TControl* ControlOfWindow(HWND Window);
+// Makes Window answer to ControlOfWindow with Control (null: no more).
+void BindWindowToControl(HWND Window, TControl* Control);
+
+// The font every control starts with: the system's message font.
+HFONT SystemControlFont();
+
+// Handles what child controls tell their parent window: a button pressed
+// (WM_COMMAND) and the colours to draw with (WM_CTLCOLOR*). Every window
+// that holds controls passes its messages here first: a form and a group
+// box alike, since the system tells a control's own parent, whichever
+// that is. True when handled, with the answer in *Result.
+bool HandleChildMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT* Result);
+
+// Makes Window's children aligned alClient cover its client area again.
+void AlignChildren(HWND Window);
+
+// The brush for the colour Control shows behind itself: its own, else the
+// nearest parent's, else Fallback (a system colour).
+HBRUSH BackgroundBrush(const TControl& Control, int Fallback);

@@ -1,0 +1,216 @@
+// The part of the window probe that runs inside the program it examines:
+// fonts, the colours a parent gives its controls and the focus are the
+// program's own and cannot be read from another process. WindowProbe.exe
+// hooks this DLL into the program's GUI thread (WH_GETMESSAGE) and posts
+// the form ProbeRequest; the hook answers with the report, in UTF-8, by
+// WM_COPYDATA to the window the request names.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "ProbeProtocol.h"
+
+namespace {
+
+std::string Utf8(const std::wstring& Text) {
+  if (Text.empty())
+    return {};
+  const int Length = WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()),
+                                         nullptr, 0, nullptr, nullptr);
+  std::string Narrow(static_cast<std::size_t>(Length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Narrow.data(), Length,
+                      nullptr, nullptr);
+  return Narrow;
+}
+
+std::wstring TextOf(HWND Window) {
+  std::wstring Text(static_cast<std::size_t>(GetWindowTextLengthW(Window)) + 1, L'\0');
+  Text.resize(
+      static_cast<std::size_t>(GetWindowTextW(Window, Text.data(), static_cast<int>(Text.size()))));
+  return Text;
+}
+
+std::wstring ClassOf(HWND Window) {
+  wchar_t Name[256] = {};
+  GetClassNameW(Window, Name, 256);
+  return Name;
+}
+
+std::string Colour(COLORREF Value) {
+  char Text[16];
+  std::snprintf(Text, sizeof Text, "#%02x%02x%02x", GetRValue(Value), GetGValue(Value),
+                GetBValue(Value));
+  return Text;
+}
+
+// Place and size in the parent's client area.
+RECT PlaceInParent(HWND Window) {
+  RECT Place{};
+  GetWindowRect(Window, &Place);
+  MapWindowPoints(HWND_DESKTOP, GetParent(Window), reinterpret_cast<POINT*>(&Place), 2);
+  return Place;
+}
+
+// How the report names a control: its class and place, "Edit@344,56".
+std::string Name(HWND Window) {
+  if (!Window)
+    return "nothing";
+  const RECT Place = PlaceInParent(Window);
+  return Utf8(ClassOf(Window)) + "@" + std::to_string(Place.left) + "," + std::to_string(Place.top);
+}
+
+std::string Font(HWND Window) {
+  auto Handle = reinterpret_cast<HFONT>(SendMessageW(Window, WM_GETFONT, 0, 0));
+  LOGFONTW Description{};
+  if (!Handle || !GetObjectW(Handle, sizeof Description, &Description))
+    return "font none";
+  std::string Text = "font " + Utf8(Description.lfFaceName) + " " +
+                     std::to_string(Description.lfHeight) + " charset " +
+                     std::to_string(Description.lfCharSet);
+  if (Description.lfWeight >= FW_BOLD)
+    Text += " bold";
+  if (Description.lfItalic)
+    Text += " italic";
+  return Text;
+}
+
+// What the parent sets in a device context of ours when the control asks
+// it for its colours, as the control does each time it draws itself.
+std::string Colours(HWND Window, UINT Message) {
+  HDC Dc = CreateCompatibleDC(nullptr);
+  SendMessageW(GetParent(Window), Message, reinterpret_cast<WPARAM>(Dc),
+               reinterpret_cast<LPARAM>(Window));
+  std::string Text = "colour " + Colour(GetTextColor(Dc)) + " on " + Colour(GetBkColor(Dc));
+  DeleteDC(Dc);
+  return Text;
+}
+
+std::string Control(HWND Window) {
+  const std::wstring Class = ClassOf(Window);
+  const auto Style = static_cast<DWORD>(GetWindowLongW(Window, GWL_STYLE));
+  const auto ExStyle = static_cast<DWORD>(GetWindowLongW(Window, GWL_EXSTYLE));
+  const RECT Place = PlaceInParent(Window);
+  std::string Line = Utf8(Class) + " " + std::to_string(Place.left) + "," +
+                     std::to_string(Place.top) + " " + std::to_string(Place.right - Place.left) +
+                     "x" + std::to_string(Place.bottom - Place.top);
+  UINT ColourMessage = WM_CTLCOLORSTATIC;
+  bool ShowsText = true;
+  if (_wcsicmp(Class.c_str(), L"Edit") == 0) {
+    ColourMessage = WM_CTLCOLOREDIT;
+    if (Style & ES_PASSWORD) {
+      // Never the text itself: what the edit shows in its place.
+      const auto Mask = static_cast<wchar_t>(SendMessageW(Window, EM_GETPASSWORDCHAR, 0, 0));
+      Line += " password '" + Utf8(std::wstring(1, Mask)) + "' shows \"" +
+              Utf8(std::wstring(static_cast<std::size_t>(GetWindowTextLengthW(Window)), Mask)) +
+              "\"";
+      ShowsText = false;
+    }
+    Line += " limit " + std::to_string(SendMessageW(Window, EM_GETLIMITTEXT, 0, 0));
+  } else if (_wcsicmp(Class.c_str(), L"Button") == 0) {
+    const DWORD Type = Style & BS_TYPEMASK;
+    if (Type == BS_GROUPBOX)
+      Line += " groupbox";
+    else {
+      ColourMessage = WM_CTLCOLORBTN;
+      Line += Type == BS_DEFPUSHBUTTON ? " default" : Type == BS_PUSHBUTTON ? " push" : " other";
+    }
+  } else if (_wcsicmp(Class.c_str(), L"Static") == 0 && (Style & SS_NOPREFIX)) {
+    Line += " noprefix";
+  }
+  if (Style & WS_TABSTOP)
+    Line += " tabstop";
+  if (ExStyle & WS_EX_CONTROLPARENT)
+    Line += " controlparent";
+  if (ShowsText)
+    Line += " \"" + Utf8(TextOf(Window)) + "\"";
+  return Line + " " + Font(Window) + " " + Colours(Window, ColourMessage);
+}
+
+// Every child, depth first in z-order (the order the dialog keys follow),
+// each nesting level indented by two more spaces.
+void Children(HWND Parent, const std::string& Indent, std::string& Report) {
+  for (HWND Child = GetWindow(Parent, GW_CHILD); Child; Child = GetWindow(Child, GW_HWNDNEXT)) {
+    Report += Indent + Control(Child) + "\n";
+    Children(Child, Indent + "  ", Report);
+  }
+}
+
+bool SameIcon(HICON Shown, LPCWSTR Resource, int Width, int Height) {
+  // Loaded shared, the program's own resource comes back as the very handle
+  // it gave its window class.
+  return Shown && Shown == LoadImageW(GetModuleHandleW(nullptr), Resource, IMAGE_ICON, Width,
+                                      Height, LR_SHARED);
+}
+
+std::string Form(HWND Window) {
+  RECT Frame{}, Client{};
+  GetWindowRect(Window, &Frame);
+  GetClientRect(Window, &Client);
+  POINT Origin{0, 0};
+  ClientToScreen(Window, &Origin);
+  const auto Style = static_cast<DWORD>(GetWindowLongW(Window, GWL_STYLE));
+  std::string Line = "form " + Utf8(ClassOf(Window)) + " \"" + Utf8(TextOf(Window)) + "\" frame " +
+                     std::to_string(Frame.left) + "," + std::to_string(Frame.top) + " client " +
+                     std::to_string(Client.right) + "x" + std::to_string(Client.bottom) + " at " +
+                     std::to_string(Origin.x) + "," + std::to_string(Origin.y);
+  if (Style & WS_THICKFRAME)
+    Line += " sizeable";
+  if (Style & WS_MINIMIZEBOX)
+    Line += " minimize";
+  if (Style & WS_MAXIMIZEBOX)
+    Line += " maximize";
+  const bool Big = SameIcon(reinterpret_cast<HICON>(GetClassLongPtrW(Window, GCLP_HICON)),
+                            L"MAINICON", GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+  const bool Small =
+      SameIcon(reinterpret_cast<HICON>(GetClassLongPtrW(Window, GCLP_HICONSM)), L"MAINICON",
+               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
+  Line += std::string(" icon ") + (Big ? "MAINICON" : "other") + " small " +
+          (Small ? "MAINICON" : "other");
+  // The form paints its background into a pixel of ours.
+  HDC Screen = GetDC(nullptr);
+  HDC Dc = CreateCompatibleDC(Screen);
+  HBITMAP Pixel = CreateCompatibleBitmap(Screen, 1, 1);
+  ReleaseDC(nullptr, Screen);
+  HGDIOBJ Previous = SelectObject(Dc, Pixel);
+  SendMessageW(Window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(Dc), 0);
+  Line += " background " + Colour(GetPixel(Dc, 0, 0));
+  SelectObject(Dc, Previous);
+  DeleteObject(Pixel);
+  DeleteDC(Dc);
+  return Line;
+}
+
+std::string Report(HWND Window) {
+  std::string Text = Form(Window) + "\n";
+  Children(Window, "  ", Text);
+  HWND Focus = GetFocus();
+  Text += "tab";
+  Text += " " + Name(Focus);
+  HWND Each = Focus;
+  for (int Step = 0; Step < 32; ++Step) {
+    Each = GetNextDlgTabItem(Window, Each, FALSE);
+    Text += " " + Name(Each);
+    if (!Each || Each == Focus)
+      break;
+  }
+  Text += "\nfocus " + Name(Focus) + "\n";
+  return Text;
+}
+
+}  // namespace
+
+extern "C" __declspec(dllexport) LRESULT CALLBACK
+    ProbeMessageHook(int Code, WPARAM WParam, LPARAM LParam) {
+  auto* Message = reinterpret_cast<MSG*>(LParam);
+  if (Code == HC_ACTION && WParam == PM_REMOVE &&
+      Message->message == RegisterWindowMessageW(ProbeRequestName)) {
+    const std::string Text = Report(Message->hwnd);
+    COPYDATASTRUCT Data{ProbeReportTag, static_cast<DWORD>(Text.size()),
+                        const_cast<char*>(Text.data())};
+    SendMessageW(reinterpret_cast<HWND>(Message->lParam), WM_COPYDATA,
+                 reinterpret_cast<WPARAM>(Message->hwnd), reinterpret_cast<LPARAM>(&Data));
+    Message->message = WM_NULL;  // the form never sees it
+  }
+  return CallNextHookEx(nullptr, Code, WParam, LParam);
+}

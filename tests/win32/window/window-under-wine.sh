@@ -1,0 +1,191 @@
+#!/usr/bin/env bash
+# Usage: window-under-wine.sh <dbbackup.exe> <WindowProbe.exe> <screenshot.png>
+# dbbackup.exe under Wine on a private Xvfb server, in a Wine folder of its
+# own (scripts/lib/wine.sh): a Wine folder's desktop draws on the display
+# its first program found, or on none, and has one active window, which
+# the console windows and forms of other tests in a shared folder would
+# take from this one. The probe reads the window from inside the program:
+# its controls, fonts, colours, tab order and focus. Keys and clicks go in
+# through the X server as a user's do: Tab moves the focus, the password
+# edit shows only its mask, a click on the button inside the group box
+# reaches its handler (the refusal box), Enter closes the box and the focus
+# returns; the preview shows the password masked, the question about an
+# existing dump file defaults to No and closes on Esc; Alt+F4 ends the
+# program with status 0. Screenshots of the window and of the refusal box
+# go beside <screenshot.png>.
+set -euo pipefail
+
+program=$1
+probe_exe=$2
+screenshot=$3
+title='MySQL 資料庫備份'
+# Message boxes carry the program's title, from its file's name.
+box_title=dbbackup
+
+scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../scripts" && pwd)
+source "$scripts/lib/process.sh"
+source "$scripts/lib/wine.sh"
+source "$scripts/lib/wine-fonts.sh"
+
+work=$(mktemp -d)
+program_pid=
+
+# The programs end while their X server still runs.
+cleanup() {
+  stop_pid "$program_pid" 5
+  wine_prefix_stop
+  "$scripts/private-xvfb" stop "$work/x"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM
+
+fail() {
+  echo "window-under-wine: $*" >&2
+  for log in "$work"/*.log "$work"/x/*.log ${WINE_PREFIX_LOG:+"$WINE_PREFIX_LOG"}; do
+    [[ -s $log ]] && { echo "--- $(basename "$log")" >&2; cat "$log" >&2; }
+  done
+  exit 1
+}
+
+# Whole texts, or the difference.
+same() {
+  [[ $2 == "$3" ]] && return 0
+  fail "$1 differs (expected, then actual):"$'\n'"$(diff <(echo "$2") <(echo "$3") || true)"
+}
+
+DISPLAY=$("$scripts/private-xvfb" start "$work/x" $$) || fail "Xvfb did not start"
+export DISPLAY
+wine_prefix_start || fail "no Wine folder"
+
+# There is no window manager: the program's frame is Wine's own, drawn as
+# Windows draws it (the X window is the whole frame), and Wine manages the
+# windows itself, rather than wait two seconds for a window manager that
+# never answers each time one of them is hidden.
+cat >"$work/program.reg" <<'EOF'
+[HKEY_CURRENT_USER\Software\Wine\AppDefaults\dbbackup.exe\X11 Driver]
+"Decorated"="N"
+"Managed"="N"
+
+EOF
+wine_fonts_install "$work/program.reg" || fail "the fonts could not be set"
+
+wine "$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+
+id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1) ||
+  true
+[[ -n $id ]] || fail "no window titled '$title' was mapped within 20 seconds"
+# Only this program's windows count.
+probe() { wine "$probe_exe" --on "$id" "$@"; }
+[[ $(xdotool getwindowname "$id") == "$title" ]] || fail "the window's X title is not '$title'"
+geometry=$(xwininfo -id "$id")
+frame="$(awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+  /^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print x "," y " " w "x" h }' <<<"$geometry")"
+# The layout's frame place; its client area of 557x348 inside Wine's
+# frame of 4 pixels and caption of 19.
+same "the frame on the X screen" "195,112 565x375" "$frame"
+
+report=$(probe window "$title") || fail "the probe could not read the window"
+same "the window" "$(
+  cat <<'EOF'
+form DbbackupForm "MySQL 資料庫備份" frame 195,112 client 557x348 at 199,135 sizeable minimize maximize icon MAINICON small MAINICON background #f5f5f5
+  Button 0,0 557x348 groupbox controlparent "" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
+    Edit 344,56 121x21 limit 2147483646 tabstop "" font 細明體 -13 charset 136 colour #000000 on #ffffff
+    Edit 344,88 121x21 limit 2147483646 tabstop "" font 細明體 -13 charset 136 colour #000000 on #ffffff
+    Edit 344,120 121x21 password '*' shows "" limit 2147483646 tabstop font 細明體 -13 charset 136 colour #000000 on #ffffff
+    Edit 344,152 121x21 limit 2147483646 tabstop "" font 細明體 -13 charset 136 colour #000000 on #ffffff
+    Edit 344,184 121x21 limit 2147483646 tabstop "STAMP" font 細明體 -13 charset 136 colour #000000 on #ffffff
+    Button 344,216 121x25 push tabstop "執行遠端備份" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
+    Static 16,272 252x14 noprefix "如果要執行遠端備份，需在mysql>開權限" font 細明體 -13 charset 136 colour #800000 on #f5f5f5
+    Static 16,288 525x14 noprefix "例：mysql> grant all on *.* to username@192.168.1.10 identified by 'password';" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
+    Static 16,304 200x14 noprefix "如果要開一class ip 權限,如下:" font 細明體 -13 charset 136 colour #800000 on #f5f5f5
+    Static 16,320 503x14 noprefix "mysql> grant all on *.* to username@"192.168.1.%" identified by 'password';" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
+    Static 294,64 41x14 noprefix "主機IP" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
+    Static 308,96 28x14 noprefix "帳號" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
+    Static 308,128 28x14 noprefix "密碼" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
+    Static 294,160 42x14 noprefix "資料庫" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
+    Static 280,192 56x14 noprefix "備份日期" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
+    Static 8,16 168x14 noprefix "請輸入要備份的資料庫資訊" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
+tab Edit@344,56 Edit@344,88 Edit@344,120 Edit@344,152 Edit@344,184 Button@344,216 Edit@344,56
+focus Edit@344,56
+EOF
+)" "$(sed -E 's/"[0-9]{8}"/"STAMP"/' <<<"$report")"
+
+# Keys go to the window with the input focus.
+xdotool key Tab
+probe window "$title" "focus Edit@344,88" >/dev/null || fail "Tab did not move to Edit2"
+xdotool key Tab
+xdotool type secret
+password_line=$(grep -F "password '*'" <<<"$report")
+probe window "$title" "${password_line/shows \"\"/shows \"******\"}" >/dev/null ||
+  fail "the password edit does not show six '*' for six typed characters"
+
+mkdir -p "$(dirname "$screenshot")"
+# Mapped is not yet painted: wait for a picture with more than a handful of
+# colours (text and frames), then keep that one.
+painted() {
+  import -window "$1" "$work/shot.png" 2>/dev/null &&
+    (($(convert "$work/shot.png" -format '%k' info:) > 16))
+}
+wait_until 10 painted "$id" || fail "the window was never painted"
+mv "$work/shot.png" "$screenshot"
+
+# The button is in the group box, whose window its click goes to first.
+read -r left top < <(sed -nE '1s/.* at ([0-9]+),([0-9]+) .*/\1 \2/p' <<<"$report")
+xdotool mousemove $((left + 344 + 60)) $((top + 216 + 12)) click 1
+box=$(probe message-box "$box_title") || fail "no message box after the button's click"
+same "the refusal box" "$(
+  cat <<'EOF'
+box "dbbackup" owner none centred
+text "已填入「密碼」時「帳號」不能空白，否則密碼會被當成帳號送出，請填入帳號後再試一次。"
+button "OK" default
+EOF
+)" "$box"
+box_id=$(xdotool search --onlyvisible --name "^$box_title\$" | head -n 1)
+wait_until 10 painted "$box_id" || fail "the message box was never painted"
+mv "$work/shot.png" "$(dirname "$screenshot")/message-box-win32.png"
+
+xdotool key Return
+probe no-message-box "$box_title" || fail "Enter did not close the message box"
+probe window "$title" "focus Button@344,216" >/dev/null ||
+  fail "the focus did not return to the button"
+
+# With an account and a database the button shows the command with the
+# password masked; a dump file of today's name already on drive C: brings
+# the question, whose default is No and which Esc closes (the system's own
+# box without a Cancel button ignores Esc).
+stamp=$(sed -nE 's/.* "([0-9]{8})" font .*/\1/p' <<<"$report")
+database=windowprobe
+: >"$WINEPREFIX/drive_c/$database$stamp.sql"
+xdotool key Tab Tab
+xdotool type backup
+xdotool key Tab Tab
+xdotool type "$database"
+xdotool click 1
+box=$(probe message-box "$box_title") || fail "no preview after the button's click"
+same "the preview" "box \"dbbackup\" owner none centred
+text \"c:\\mysql\\bin\\mysqldump -u backup -p****** -h  $database > c:\\$database$stamp.SQL\"
+button \"OK\" default" "$box"
+xdotool key Return
+box=$(probe message-box "$box_title" 'button "否(&N)" default') ||
+  fail "no question after the preview: $box"
+same "the question" "box \"dbbackup\" owner none centred
+text \"備份檔 c:\\$database$stamp.sql 已經存在。
+新的備份完成後才會取代它；備份失敗時會保留原有的檔案。
+要以新的備份取代它嗎？\"
+icon
+button \"是(&Y)\"
+button \"否(&N)\" default" "$box"
+xdotool key Escape
+probe no-message-box "$box_title" || fail "Esc did not close the question"
+probe window "$title" "focus Button@344,216" >/dev/null ||
+  fail "the focus did not return to the button after the question"
+
+xdotool key alt+F4
+wait_until 10 proc_gone "$program_pid" || fail "the program did not end after Alt+F4"
+status=0
+wait "$program_pid" || status=$?
+program_pid=
+((status == 0)) || fail "the program ended with status $status"
+echo "window '$title' at 195,112 under Wine on $DISPLAY; screenshots in $(dirname "$screenshot")"
