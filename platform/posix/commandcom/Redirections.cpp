@@ -22,10 +22,10 @@ std::string OpenFailure(TRedirectionKind Kind, const std::string& Target, int Er
   switch (Errno) {
     case ENOENT:
       if (Kind == TRedirectionKind::Input)
-        return "The system cannot find the file specified: " + Target;
-      return "The system cannot find the path specified: " + Target;
+        return FileNotFoundMessage(Target);
+      return PathNotFoundMessage(Target);
     case ENOTDIR:
-      return "The system cannot find the path specified: " + Target;
+      return PathNotFoundMessage(Target);
     case EACCES:
     case EPERM:
     case EROFS:

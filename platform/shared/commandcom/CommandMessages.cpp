@@ -22,6 +22,14 @@ std::string BadCommandMessage(const std::string& Name) {
 
 std::string AccessDeniedMessage(const std::string& Target) { return "Access is denied: " + Target; }
 
+std::string FileNotFoundMessage(const std::string& Target) {
+  return "The system cannot find the file specified: " + Target;
+}
+
+std::string PathNotFoundMessage(const std::string& Target) {
+  return "The system cannot find the path specified: " + Target;
+}
+
 std::string CannotOpenMessage(const std::string& Target, const std::string& Reason) {
   return "Cannot open " + Target + ": " + Reason + ".";
 }

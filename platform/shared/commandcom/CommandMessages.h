@@ -23,6 +23,8 @@ std::string FailureNote(int Status, const std::optional<TOutputTarget>& Replaced
 std::string UsageMessage();                                  // no "/c COMMAND"
 std::string BadCommandMessage(const std::string& Name);      // program not found
 std::string AccessDeniedMessage(const std::string& Target);  // a folder or a read-only file
+std::string FileNotFoundMessage(const std::string& Target);  // "<" from a file not there
+std::string PathNotFoundMessage(const std::string& Target);  // ">" into a folder not there
 std::string CannotOpenMessage(const std::string& Target, const std::string& Reason);
 std::string CannotSaveMessage(const std::string& Target, const std::string& Reason);
 std::string CannotStartMessage(const std::string& Reason);

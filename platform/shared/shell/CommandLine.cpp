@@ -145,3 +145,12 @@ std::string_view RedirectionOperator(TRedirectionKind Kind) {
   }
   return ">";
 }
+
+const TRedirection* LastRedirection(const TCommand& Command, TRedirectionKind Kind) {
+  const TRedirection* Last = nullptr;
+  for (const TRedirection& Each : Command.Redirections) {
+    if (Each.Kind == Kind)
+      Last = &Each;
+  }
+  return Last;
+}

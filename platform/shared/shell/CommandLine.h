@@ -48,5 +48,8 @@ std::optional<std::string_view> CommandOfParameters(std::string_view Parameters)
 // nothing and sets *Error (when given) to SyntaxErrorText.
 std::optional<TCommand> ParseCommand(std::string_view Command, std::string* Error);
 
+// The last redirection of Kind in Command (the one that takes effect), or null.
+const TRedirection* LastRedirection(const TCommand& Command, TRedirectionKind Kind);
+
 // "<", ">" or ">>".
 std::string_view RedirectionOperator(TRedirectionKind Kind);

@@ -67,11 +67,7 @@ TCommandResult Fail(TCommandResult Result, const std::string& Error) {
 
 // The last ">" target of a command and whether something is at its place.
 std::optional<TOutputTarget> LastReplaced(const TCommand& Command) {
-  const TRedirection* Last = nullptr;
-  for (const TRedirection& Each : Command.Redirections) {
-    if (Each.Kind == TRedirectionKind::Output)
-      Last = &Each;
-  }
+  const TRedirection* Last = LastRedirection(Command, TRedirectionKind::Output);
   if (!Last)
     return std::nullopt;
   return TOutputTarget{Last->Target,

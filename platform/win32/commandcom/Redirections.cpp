@@ -14,10 +14,10 @@ std::string OpenFailure(TRedirectionKind Kind, const std::string& Target, DWORD 
   switch (Code) {
     case ERROR_FILE_NOT_FOUND:
       if (Kind == TRedirectionKind::Input)
-        return "The system cannot find the file specified: " + Target;
-      return "The system cannot find the path specified: " + Target;
+        return FileNotFoundMessage(Target);
+      return PathNotFoundMessage(Target);
     case ERROR_PATH_NOT_FOUND:
-      return "The system cannot find the path specified: " + Target;
+      return PathNotFoundMessage(Target);
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:
       return AccessDeniedMessage(Target);
