@@ -12,11 +12,11 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QString>
-#include <algorithm>
-#include <array>
+#include <cstdlib>
 #include <limits>
 #include <map>
 
+#include "MingFaces.h"
 #include "QtNative.h"
 
 namespace {
@@ -24,9 +24,7 @@ namespace {
 QString ToQt(const std::string& Text) { return QString::fromStdString(Text); }
 std::string FromQt(const QString& Text) { return Text.toStdString(); }
 
-// The Traditional Chinese Ming faces of the designer's desktop, and the
-// free face shipped by Debian that looks like them.
-constexpr std::array<const char*, 4> MingFaces{"細明體", "新細明體", "MingLiU", "PMingLiU"};
+// The free face shipped by Debian that looks like the Ming faces.
 constexpr char MingSubstitute[] = "AR PL UMing TW";
 
 // Whether the face is installed, asked of Qt once per face: each question
@@ -48,10 +46,7 @@ bool FaceInstalled(const QString& Face) {
 // the very same face at once.
 QString FontFamily(const std::string& Family) {
   QString Face = ToQt(Family);
-  const bool IsMing = std::any_of(MingFaces.begin(), MingFaces.end(), [&](const char* Each) {
-    return Face == QString::fromUtf8(Each);
-  });
-  if (IsMing && !FaceInstalled(Face))
+  if (IsMingFace(Family) && !FaceInstalled(Face))
     return QString::fromUtf8(MingSubstitute);
   return Face;
 }

@@ -4,9 +4,9 @@
 #include "Controls.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 
+#include "MingFaces.h"
 #include "WideText.h"
 #include "Win32Native.h"
 
@@ -19,9 +19,6 @@ constexpr wchar_t ControlProperty[] = L"dbbackup.control";
 // Control ids start above the dialog keys' IDOK and IDCANCEL, so Enter and
 // Esc, which send those, never name one of ours.
 constexpr WORD FirstControlId = 100;
-
-// The Traditional Chinese Ming faces of the designer's desktop.
-constexpr std::array<const wchar_t*, 4> MingFaces{L"細明體", L"新細明體", L"MingLiU", L"PMingLiU"};
 
 int SystemColourIndex(TSystemColour Colour) {
   switch (Colour) {
@@ -52,14 +49,12 @@ COLORREF ColourValue(const TColour& Colour) {
 // default set, Wine falls back to a face without Chinese glyphs unless it
 // knows a replacement for the face; asked for with Big5, Windows finds
 // the face itself and Wine a face that has the glyphs.
-BYTE SystemCharset(const TFont& Font, const std::wstring& Face) {
+BYTE SystemCharset(const TFont& Font) {
   switch (Font.Charset) {
     case TCharset::Ansi:
       return ANSI_CHARSET;
     case TCharset::Default:
-      return std::find(MingFaces.begin(), MingFaces.end(), Face) != MingFaces.end()
-                 ? CHINESEBIG5_CHARSET
-                 : DEFAULT_CHARSET;
+      return IsMingFace(Font.Name) ? CHINESEBIG5_CHARSET : DEFAULT_CHARSET;
     case TCharset::Symbol:
       return SYMBOL_CHARSET;
     case TCharset::ShiftJis:
@@ -299,7 +294,7 @@ void TControl::SetFont(const TFont& Font) {
     const std::size_t Length = std::min<std::size_t>(Face.size(), LF_FACESIZE - 1);
     std::copy_n(Face.begin(), Length, Description.lfFaceName);
     Description.lfFaceName[Length] = L'\0';
-    Description.lfCharSet = SystemCharset(Font, Face);
+    Description.lfCharSet = SystemCharset(Font);
   }
   if (Font.Height != 0) {
     Description.lfHeight = Font.Height;

@@ -2,12 +2,6 @@
 // own code. Nothing outside platform/win32 includes it.
 #pragma once
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 // After <windows.h>, whose types it uses.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CommandComFixture.h"
+#include "WideText.h"
 
 namespace {
 
@@ -134,10 +135,7 @@ TEST_F(CommandComTest, NamesTheTargetInUtf8) {
   if (!UnixName)
     GTEST_SKIP() << "not under Wine";
   const std::string Path = Here + "\\商店20261222.sql";
-  std::wstring Wide(Path.size(), L'\0');
-  Wide.resize(MultiByteToWideChar(CP_UTF8, 0, Path.data(), static_cast<int>(Path.size()),
-                                  Wide.data(), static_cast<int>(Wide.size())));
-  char* const Name = UnixName(Wide.c_str());
+  char* const Name = UnixName(WideFromUtf8(Path).c_str());
   ASSERT_NE(Name, nullptr);
   const std::string Unix = Name;
   HeapFree(GetProcessHeap(), 0, Name);
@@ -177,10 +175,7 @@ TEST_F(CommandComTest, ShowsProgressOnTheConsoleWhileTheOutputGrows) {
     ReadConsoleOutputCharacterW(Screen, Cells, 80, COORD{0, Number}, &Got);
     std::wstring Text(Cells, Got);
     Text.erase(Text.find_last_not_of(L' ') + 1);
-    std::string Line(Text.size() * 3, '\0');
-    Line.resize(WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()),
-                                    Line.data(), static_cast<int>(Line.size()), nullptr, nullptr));
-    return Line;
+    return Utf8FromWide(Text);
   };
   const std::unique_ptr<TCommandComProcess> Run = Start("/c fill 1234567 > out.sql", 0, Screen);
   // Looked at until the line is there (a number of seconds between its

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "ProbeProtocol.h"
+#include "WideText.h"
 
 namespace {
 
@@ -34,17 +35,6 @@ constexpr DWORD WaitLimit = 10000;  // milliseconds
 constexpr DWORD AskAgainAfter = 50;
 // The id the system's message box gives its text.
 constexpr int MessageBoxTextId = 0xFFFF;
-
-std::string Utf8(const std::wstring& Text) {
-  if (Text.empty())
-    return {};
-  const int Length = WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string Narrow(static_cast<std::size_t>(Length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Narrow.data(), Length,
-                      nullptr, nullptr);
-  return Narrow;
-}
 
 void Print(const std::string& Text) { std::fwrite(Text.data(), 1, Text.size(), stdout); }
 
@@ -134,7 +124,7 @@ int ProbeWindow(const std::wstring& Title, const std::string& Until) {
   const ULONGLONG Deadline = GetTickCount64() + WaitLimit;
   HWND Form = nullptr;
   if (!PumpUntil([&] { return (Form = FindTopLevel(nullptr, Title)) != nullptr; }, Deadline))
-    return Fail("no window titled \"" + Utf8(Title) + "\"");
+    return Fail("no window titled \"" + Utf8FromWide(Title) + "\"");
   wchar_t Folder[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, Folder, MAX_PATH);
   std::wstring HookFile = Folder;
@@ -144,7 +134,7 @@ int ProbeWindow(const std::wstring& Title, const std::string& Until) {
                                 reinterpret_cast<void*>(GetProcAddress(Module, ProbeHookProcedure)))
                           : nullptr;
   if (!Procedure)
-    return Fail("cannot load the hook " + Utf8(HookFile));
+    return Fail("cannot load the hook " + Utf8FromWide(HookFile));
   HHOOK Hook =
       SetWindowsHookExW(WH_GETMESSAGE, Procedure, Module, GetWindowThreadProcessId(Form, nullptr));
   if (!Hook)
@@ -192,10 +182,10 @@ std::string DescribeMessageBox(HWND Box) {
   const int Across = (Place.left + Place.right) / 2 - GetSystemMetrics(SM_CXSCREEN) / 2;
   const int Down = (Place.top + Place.bottom) / 2 - GetSystemMetrics(SM_CYSCREEN) / 2;
   const bool Centred = Across >= -1 && Across <= 1 && Down >= -1 && Down <= 1;
-  std::string Report = "box \"" + Utf8(TextOf(Box)) + "\" owner " +
+  std::string Report = "box \"" + Utf8FromWide(TextOf(Box)) + "\" owner " +
                        (GetWindow(Box, GW_OWNER) ? "some" : "none") +
                        (Centred ? " centred" : " off centre") + "\n";
-  Report += "text \"" + Utf8(TextOf(GetDlgItem(Box, MessageBoxTextId))) + "\"\n";
+  Report += "text \"" + Utf8FromWide(TextOf(GetDlgItem(Box, MessageBoxTextId))) + "\"\n";
   for (HWND Child = GetWindow(Box, GW_CHILD); Child; Child = GetWindow(Child, GW_HWNDNEXT)) {
     if (!IsWindowVisible(Child))
       continue;
@@ -205,7 +195,7 @@ std::string DescribeMessageBox(HWND Box) {
         SendMessageW(Child, STM_GETICON, 0, 0))
       Report += "icon\n";
     if (_wcsicmp(Class.c_str(), L"Button") == 0)
-      Report += "button \"" + Utf8(TextOf(Child)) + "\"" +
+      Report += "button \"" + Utf8FromWide(TextOf(Child)) + "\"" +
                 ((Style & BS_TYPEMASK) == BS_DEFPUSHBUTTON ? " default" : "") + "\n";
   }
   return Report;
@@ -226,7 +216,7 @@ int ProbeMessageBox(const std::wstring& Title, const std::string& Until) {
       GetTickCount64() + WaitLimit);
   Print(Report);
   if (!Found && Report.empty())
-    return Fail("no active message box titled \"" + Utf8(Title) + "\"");
+    return Fail("no active message box titled \"" + Utf8FromWide(Title) + "\"");
   if (!Found)
     return Fail("no message box held the line: " + Until);
   return 0;
@@ -234,7 +224,7 @@ int ProbeMessageBox(const std::wstring& Title, const std::string& Until) {
 
 int ProbeNoMessageBox(const std::wstring& Title) {
   if (!PumpUntil([&] { return !FindTopLevel(L"#32770", Title); }, GetTickCount64() + WaitLimit))
-    return Fail("the message box titled \"" + Utf8(Title) + "\" is still there");
+    return Fail("the message box titled \"" + Utf8FromWide(Title) + "\" is still there");
   return 0;
 }
 
@@ -245,16 +235,16 @@ int wmain(int ArgCount, wchar_t* Args[]) {
   if (ArgCount > 2 && std::wstring(Args[1]) == L"--on") {
     HWND Shown = WindowShownAs(std::wcstoul(Args[2], nullptr, 0));
     if (!Shown)
-      return Fail("no window shows as X window " + Utf8(Args[2]));
+      return Fail("no window shows as X window " + Utf8FromWide(Args[2]));
     GetWindowThreadProcessId(Shown, &OnlyProcess);
     ArgCount -= 2;
     Args += 2;
   }
   const std::wstring Mode = ArgCount > 1 ? Args[1] : L"";
   if (Mode == L"window" && (ArgCount == 3 || ArgCount == 4))
-    return ProbeWindow(Args[2], ArgCount == 4 ? Utf8(Args[3]) : std::string());
+    return ProbeWindow(Args[2], ArgCount == 4 ? Utf8FromWide(Args[3]) : std::string());
   if (Mode == L"message-box" && (ArgCount == 3 || ArgCount == 4))
-    return ProbeMessageBox(Args[2], ArgCount == 4 ? Utf8(Args[3]) : std::string());
+    return ProbeMessageBox(Args[2], ArgCount == 4 ? Utf8FromWide(Args[3]) : std::string());
   if (Mode == L"no-message-box" && ArgCount == 3)
     return ProbeNoMessageBox(Args[2]);
   std::fprintf(stderr,

@@ -10,19 +10,9 @@
 #include <string>
 
 #include "ProbeProtocol.h"
+#include "WideText.h"
 
 namespace {
-
-std::string Utf8(const std::wstring& Text) {
-  if (Text.empty())
-    return {};
-  const int Length = WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()),
-                                         nullptr, 0, nullptr, nullptr);
-  std::string Narrow(static_cast<std::size_t>(Length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Narrow.data(), Length,
-                      nullptr, nullptr);
-  return Narrow;
-}
 
 std::wstring TextOf(HWND Window) {
   std::wstring Text(static_cast<std::size_t>(GetWindowTextLengthW(Window)) + 1, L'\0');
@@ -57,7 +47,8 @@ std::string Name(HWND Window) {
   if (!Window)
     return "nothing";
   const RECT Place = PlaceInParent(Window);
-  return Utf8(ClassOf(Window)) + "@" + std::to_string(Place.left) + "," + std::to_string(Place.top);
+  return Utf8FromWide(ClassOf(Window)) + "@" + std::to_string(Place.left) + "," +
+         std::to_string(Place.top);
 }
 
 std::string Font(HWND Window) {
@@ -65,7 +56,7 @@ std::string Font(HWND Window) {
   LOGFONTW Description{};
   if (!Handle || !GetObjectW(Handle, sizeof Description, &Description))
     return "font none";
-  std::string Text = "font " + Utf8(Description.lfFaceName) + " " +
+  std::string Text = "font " + Utf8FromWide(Description.lfFaceName) + " " +
                      std::to_string(Description.lfHeight) + " charset " +
                      std::to_string(Description.lfCharSet);
   if (Description.lfWeight >= FW_BOLD)
@@ -91,7 +82,7 @@ std::string Control(HWND Window) {
   const auto Style = static_cast<DWORD>(GetWindowLongW(Window, GWL_STYLE));
   const auto ExStyle = static_cast<DWORD>(GetWindowLongW(Window, GWL_EXSTYLE));
   const RECT Place = PlaceInParent(Window);
-  std::string Line = Utf8(Class) + " " + std::to_string(Place.left) + "," +
+  std::string Line = Utf8FromWide(Class) + " " + std::to_string(Place.left) + "," +
                      std::to_string(Place.top) + " " + std::to_string(Place.right - Place.left) +
                      "x" + std::to_string(Place.bottom - Place.top);
   UINT ColourMessage = WM_CTLCOLORSTATIC;
@@ -101,9 +92,10 @@ std::string Control(HWND Window) {
     if (Style & ES_PASSWORD) {
       // Never the text itself: what the edit shows in its place.
       const auto Mask = static_cast<wchar_t>(SendMessageW(Window, EM_GETPASSWORDCHAR, 0, 0));
-      Line += " password '" + Utf8(std::wstring(1, Mask)) + "' shows \"" +
-              Utf8(std::wstring(static_cast<std::size_t>(GetWindowTextLengthW(Window)), Mask)) +
-              "\"";
+      Line +=
+          " password '" + Utf8FromWide(std::wstring(1, Mask)) + "' shows \"" +
+          Utf8FromWide(std::wstring(static_cast<std::size_t>(GetWindowTextLengthW(Window)), Mask)) +
+          "\"";
       ShowsText = false;
     }
     Line += " limit " + std::to_string(SendMessageW(Window, EM_GETLIMITTEXT, 0, 0));
@@ -123,7 +115,7 @@ std::string Control(HWND Window) {
   if (ExStyle & WS_EX_CONTROLPARENT)
     Line += " controlparent";
   if (ShowsText)
-    Line += " \"" + Utf8(TextOf(Window)) + "\"";
+    Line += " \"" + Utf8FromWide(TextOf(Window)) + "\"";
   return Line + " " + Font(Window) + " " + Colours(Window, ColourMessage);
 }
 
@@ -150,10 +142,11 @@ std::string Form(HWND Window) {
   POINT Origin{0, 0};
   ClientToScreen(Window, &Origin);
   const auto Style = static_cast<DWORD>(GetWindowLongW(Window, GWL_STYLE));
-  std::string Line = "form " + Utf8(ClassOf(Window)) + " \"" + Utf8(TextOf(Window)) + "\" frame " +
-                     std::to_string(Frame.left) + "," + std::to_string(Frame.top) + " client " +
-                     std::to_string(Client.right) + "x" + std::to_string(Client.bottom) + " at " +
-                     std::to_string(Origin.x) + "," + std::to_string(Origin.y);
+  std::string Line = "form " + Utf8FromWide(ClassOf(Window)) + " \"" +
+                     Utf8FromWide(TextOf(Window)) + "\" frame " + std::to_string(Frame.left) + "," +
+                     std::to_string(Frame.top) + " client " + std::to_string(Client.right) + "x" +
+                     std::to_string(Client.bottom) + " at " + std::to_string(Origin.x) + "," +
+                     std::to_string(Origin.y);
   if (Style & WS_THICKFRAME)
     Line += " sizeable";
   if (Style & WS_MINIMIZEBOX)
