@@ -12,6 +12,7 @@
 #include <QPixmap>
 #include <QString>
 
+#include "DisplayOpening.h"
 #include "ProgramIcon.h"
 
 namespace {
@@ -37,10 +38,14 @@ std::string_view RegisteredProgramIcon() { return ProgramIcon(); }
 struct TApplication::TNative {
   TNative(int ArgCount, char* Args[])
       : QtArgs{ArgCount > 0 && Args[0] ? Args[0] : FallbackProgramName, nullptr},
-        QtApplication(QtArgCount, QtArgs) {}
+        Opening(QtArgs[0]),
+        QtApplication(QtArgCount, QtArgs) {
+    Opening.End();
+  }
 
   int QtArgCount = 1;
   char* QtArgs[2];
+  TDisplayOpening Opening;  // made first: QApplication opens the display
   QApplication QtApplication;
 };
 
