@@ -104,8 +104,8 @@ std::string BuildDumpCommand(const TBackupRequest& Request, const std::string& E
                              bool MaskPassword) {
   const std::string Password =
       MaskPassword ? std::string(CharacterCount(Request.Password), '*') : Request.Password;
-  return DumpToolPath + " -u " + Request.Account + " -p" + Password + " -h " + Request.Host + " " +
-         Request.Database + " > " + BuildDumpFileName(Request, Extension);
+  return DumpToolPath + DumpOptions + " -u " + Request.Account + " -p" + Password + " -h " +
+         Request.Host + " " + Request.Database + " > " + BuildDumpFileName(Request, Extension);
 }
 
 std::string BuildPreviewText(const TBackupRequest& Request) {

@@ -47,6 +47,11 @@ struct TBackupRefusal {
 };
 
 inline const std::string DumpToolPath = "c:\\mysql\\bin\\mysqldump";
+// Stored functions and procedures are left out of a dump unless asked for,
+// and a dump without them cannot be restored where a view or a trigger
+// calls them. Asked for, an account that may not read their definitions
+// gets the utility's reason instead of a dump that looks good.
+inline const std::string DumpOptions = " --routines";
 inline const std::string DumpFolder = "c:\\";
 inline const std::string PreviewExtension = ".SQL";
 inline const std::string LaunchExtension = ".sql";

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Backups that the dump utility refuses, one row each: a wrong password
-# (stamped with a leap day), a database that is not there, a server that
+# (stamped with a leap day), a database that is not there, an account that
+# may not read the definitions of the database's routines, a server that
 # does not answer. Each goes over an earlier dump of the same name. No to
 # replacing it launches nothing and leaves the file byte for byte; Yes runs
 # the dump in a terminal titled with the command and its target, and the
@@ -14,6 +15,7 @@ e2e_begin faults-dump-errors window
 e2e_start_server
 # Granted but never created: the account may use it, the server has none.
 e2e_sql -e "GRANT SELECT ON \`gone\`.* TO '$SAMPLE_ACCOUNT'@'127.0.0.1'"
+"$E2E_SCRIPTS/mariadb-sandbox" load-ledger "$E2E_RUN/db" || e2e_fail "loading ledger failed"
 
 earlier=$E2E_RUN/earlier.sql
 e2e_dump_sample "$earlier"
@@ -23,11 +25,13 @@ log_terminals "$terminals"
 e2e_start_dbbackup
 
 # name | database | password | stamp | the utility's error. The unknown
-# database fails after the utility has written its opening comments, the
-# others before it writes anything.
+# database and the routines fail after the utility has written its opening
+# comments (and, for the routines, the tables), the others before it writes
+# anything.
 rows=(
   "wrong-password|$SAMPLE_DATABASE|not-the-password|20240229|$E2E_ACCESS_DENIED"
   "unknown-database|gone|$SAMPLE_PASSWORD|20240402|mysqldump: Got error: 1049: \"Unknown database 'gone'\" when selecting the database"
+  "routines-unreadable|ledger|$SAMPLE_PASSWORD|20240404|mysqldump: $SAMPLE_ACCOUNT has insufficient privileges to SHOW CREATE FUNCTION \`稅\`!"
   "server-unreachable|$SAMPLE_DATABASE|$SAMPLE_PASSWORD|20240403|mysqldump: Got error: 2002: \"Can't connect to server on '127.0.0.1' (115)\" when trying to connect"
 )
 
@@ -36,6 +40,10 @@ for row in "${rows[@]}"; do
   shots=$E2E_OUT/$name
   dump=$(dump_file_of "$E2E_DRIVE" "$database" "$stamp")
   cp "$earlier" "$dump"
+  if [[ $name == routines-unreadable ]]; then
+    # The tables, views and triggers stay readable; the routines' text not.
+    e2e_sql -e "REVOKE SELECT ON mysql.proc FROM '$SAMPLE_ACCOUNT'@'127.0.0.1'"
+  fi
   if [[ $name == server-unreachable ]]; then
     "$E2E_SCRIPTS/mariadb-sandbox" stop "$E2E_RUN/db"
   fi

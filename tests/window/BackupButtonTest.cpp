@@ -121,11 +121,11 @@ TEST_F(BackupButton, PreviewsTheMaskedCommandThenLaunchesTheInterpreter) {
   ASSERT_EQ(Boxes.size(), 1u);
   EXPECT_EQ(
       Boxes[0].Text.toStdString(),
-      R"(c:\mysql\bin\mysqldump -u Backup -p******* -h 192.168.1.20 shop > c:\shop20040305.SQL)");
+      R"(c:\mysql\bin\mysqldump --routines -u Backup -p******* -h 192.168.1.20 shop > c:\shop20040305.SQL)");
   EXPECT_EQ(Boxes[0].Buttons, std::vector<QString>{"OK"});
   ExpectLaunched(
       {{false, "open", "command.com",
-        R"(/c c:\mysql\bin\mysqldump -u Backup -ps3cret! -h 192.168.1.20 shop > c:\shop20040305.sql)",
+        R"(/c c:\mysql\bin\mysqldump --routines -u Backup -ps3cret! -h 192.168.1.20 shop > c:\shop20040305.sql)",
         "", SW_SHOWNORMAL}});
   EXPECT_EQ(Fields().Password, "s3cret!");  // the fields keep their texts
   EXPECT_TRUE(NativeWidget(*Form.Button2)->isEnabled());

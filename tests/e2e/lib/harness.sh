@@ -120,8 +120,8 @@ e2e_expect_window_usable() {
   e2e_fail "dbbackup's window does not respond to typing"
 }
 
-# Restores $1 into a new database and compares every table with database
-# $2's; the comparison is kept as an artifact.
+# Restores $1 into a new database and compares every table, view, routine
+# and trigger with database $2's; the comparison is kept as an artifact.
 e2e_expect_same_as_database() {
   local file=$1 database=$2
   if ! "$E2E_SCRIPTS/mariadb-sandbox" compare-dump "$E2E_RUN/db" "$database" "$file" \
@@ -129,7 +129,8 @@ e2e_expect_same_as_database() {
     cat "$E2E_OUT/comparison.txt" >&2
     e2e_fail "the dump restores to something other than database $database"
   fi
-  e2e_log "restored dump equals database $database: $(grep -c '^  same' "$E2E_OUT/comparison.txt") tables"
+  e2e_log "restored dump equals database $database:" \
+    "$(grep -c '^  same' "$E2E_OUT/comparison.txt") tables, views, routines and triggers"
 }
 
 # Waits for the terminal that a backup into dump file $1 (database and

@@ -121,7 +121,7 @@ stamp=$(date +%Y%m%d)
 masked=${SAMPLE_PASSWORD//?/*}
 # WindowProbe's report: caption, owner, place, text and buttons.
 expected="box \"$box_title\" owner none centred
-text \"c:\\mysql\\bin\\mysqldump -u $SAMPLE_ACCOUNT -p$masked -h $SAMPLE_HOST $database > c:\\$database$stamp.SQL\"
+text \"c:\\mysql\\bin\\mysqldump --routines -u $SAMPLE_ACCOUNT -p$masked -h $SAMPLE_HOST $database > c:\\$database$stamp.SQL\"
 button \"OK\" default"
 [[ $box_report == "$expected" ]] ||
   e2e_fail "the preview box shows"$'\n'"$box_report"$'\n'"instead of"$'\n'"$expected"

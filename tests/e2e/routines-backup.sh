@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# A backup through the window of a database whose trigger and view call a
+# stored function, and a procedure: the dump holds the routines, restores
+# whole (every table, view, routine and trigger the same), and in a fresh
+# database restored from it the function answers, the procedure inserts
+# through the trigger, and the view reads.
+source "$(dirname "$0")/lib/harness.sh"
+
+e2e_begin routines-backup window
+e2e_start_server
+"$E2E_SCRIPTS/mariadb-sandbox" load-ledger "$E2E_RUN/db" || e2e_fail "loading ledger failed"
+e2e_start_dbbackup
+
+e2e_fill_sample_form ledger 20240601
+e2e_hold_dumps ledger 訂單
+e2e_press_and_answer "$E2E_OUT/box" "" command.com ok
+e2e_release_dumps
+wait_for_dump "$dump" 60 "$E2E_DRIVE" ||
+  e2e_fail "no complete dump in $dump within 60 s (files: $(ls "$E2E_DRIVE"))"
+e2e_expect_same_as_database "$dump" ledger
+
+e2e_sql -e "CREATE DATABASE ledger_fresh"
+e2e_sql ledger_fresh <"$dump" || e2e_fail "the dump does not restore into a fresh database"
+e2e_sql -e "DROP DATABASE ledger"
+answers=$(e2e_sql -N -B ledger_fresh -e "SELECT \`稅\`(100);
+  CALL \`加單\`(4, 10);
+  SELECT CONCAT_WS(' ', id, \`金額\`, \`含稅\`) FROM \`訂單\` WHERE id = 4;
+  SELECT GROUP_CONCAT(\`總額\` ORDER BY id) FROM \`含稅單\`") ||
+  e2e_fail "the restored routines or view cannot be used"
+expected=$'105.00\n4 10.00 10.50\n105.00,20.99,0.01,10.50'
+[[ $answers == "$expected" ]] ||
+  e2e_fail "the restored database answers"$'\n'"$answers"$'\n'"instead of"$'\n'"$expected"
+e2e_log "restored on its own: the function, the procedure through the trigger and the view work"
+e2e_log "PASS"
