@@ -30,6 +30,27 @@ TEST_F(CommandComTest, MapsDrivePathsIntoDriveC) {
   });
 }
 
+// One name whatever its case, as on Windows: the output replaces the entry
+// there and keeps its name; two entries of one name but for case, neither
+// written as asked, are refused and both kept.
+TEST_F(CommandComTest, NamesDriveEntriesWhateverTheirCase) {
+  WriteFile(DriveC + "/SHOPUPPER.SQL", "-- the earlier dump\n");
+  const TProcessResult Replaced = Run(R"(/c args new > c:\shopupper.sql)");
+  EXPECT_EQ(Replaced.Status, 0);
+  EXPECT_EQ(Replaced.Err, "");
+  TFiles Expected = Baseline;
+  Expected["C:/SHOPUPPER.SQL"] = "[new]\n";
+  EXPECT_EQ(AllFiles(), Expected);
+
+  WriteFile(DriveC + "/ShopUpper.sql", "-- another\n");
+  Expected["C:/ShopUpper.sql"] = "-- another\n";
+  const TProcessResult Refused = Run(R"(/c args new > c:\shopupper.sql)");
+  EXPECT_EQ(Refused.Status, 1);
+  EXPECT_EQ(Refused.Err, "Drive C: holds both SHOPUPPER.SQL and ShopUpper.sql in " + DriveC +
+                             ", which are one name on Windows: rename or remove one of them.\n");
+  EXPECT_EQ(AllFiles(), Expected);
+}
+
 TEST_F(CommandComTest, CreatesAMissingDriveRootPrivateAndLeavesAnExistingOneAlone) {
   const std::string Fresh = Scratch.Path() + "/new/deeper/drive_c";
   const TProcessResult Result =

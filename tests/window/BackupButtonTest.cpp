@@ -268,6 +268,19 @@ TEST_F(BackupButton, AsksAboutAnythingAtTheDumpsPlace) {
   }
 }
 
+// Drive C: has one name whatever its case, as on Windows: an earlier dump
+// saved as SHOP20040305.SQL is the file this backup would replace.
+TEST_F(BackupButton, AsksAboutTheDumpsNameWrittenInAnotherCase) {
+  const fs::path Earlier = DriveC / "SHOP20040305.SQL";
+  std::ofstream(Earlier) << "-- an earlier dump\n";
+  Type(Example);
+  const std::vector<TSeenBox> Boxes = Press({PressEnter, PressEscape});
+  ASSERT_EQ(Boxes.size(), 2u);
+  EXPECT_EQ(Boxes[1].Text.toStdString(), ReplaceQuestion);
+  EXPECT_TRUE(Launches.empty());
+  EXPECT_EQ(ReadFile(Earlier.string()), "-- an earlier dump\n");
+}
+
 // Longer than QLineEdit's default limit of 32767 characters, entered as a
 // user does: pasted from the clipboard, or committed by an input method
 // (which password fields do not take).

@@ -154,7 +154,7 @@ bool PrepareDriveC(std::string* Error) {
   const std::optional<TDriveProgram> Program = LaunchedDriveProgram();
   if (!Program)
     return true;  // the launch named no program to link
-  const std::optional<std::string> Tool = MapDrivePathInto(Program->DosPath, *Root, Error);
+  const std::optional<std::string> Tool = MapDrivePath(Program->DosPath, Error);
   if (!Tool)
     return false;
   const bool Distrusted = IsLinkThroughRelativePath(*Tool);

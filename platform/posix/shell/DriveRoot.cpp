@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "DriveCase.h"
 #include "DrivePath.h"
 #include "LaunchProtocol.h"
 
@@ -41,5 +42,8 @@ std::optional<std::string> MapDrivePath(std::string_view DosPath, std::string* E
   const std::optional<std::string> Root = DriveCRoot(Error);
   if (!Root)
     return std::nullopt;
-  return MapDrivePathInto(DosPath, *Root, Error);
+  const std::optional<std::string> Mapped = MapDrivePathInto(DosPath, *Root, Error);
+  if (!Mapped)
+    return std::nullopt;
+  return MatchDriveCase(*Root, *Mapped, Error);
 }

@@ -17,5 +17,6 @@
 std::optional<std::string> DriveCRoot(std::string* Error);
 
 // Maps a word of drive form ("c:\shop20040305.sql") to the file it names
-// inside drive C:'s folder; see MapDrivePathInto for the rules and errors.
+// inside drive C:'s folder, whatever the case of its letters; see
+// MapDrivePathInto and MatchDriveCase for the rules and errors.
 std::optional<std::string> MapDrivePath(std::string_view DosPath, std::string* Error);

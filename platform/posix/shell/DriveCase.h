@@ -1,0 +1,24 @@
+// Drive C: tells names apart as Windows does: a name names the entry that
+// matches it whatever the case of its letters. A backup of "shop" finds the
+// SHOP20261224.SQL already there, and replacing it keeps that entry's name.
+//
+// Where two entries of one folder differ only by case (which Windows could
+// never have made), the one written exactly as asked wins; with none so
+// written, nothing is chosen.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// Path (inside Root, as MapDrivePathInto gives it) with every component
+// that is not there as written replaced by the one entry of its folder that
+// differs from it only by case; a component that matches nothing, and
+// everything after it, stays as written (a file or folder yet to be made).
+// Nothing, with *Error (when given) set to one sentence naming both
+// entries, when two match and neither exactly.
+std::optional<std::string> MatchDriveCase(const std::string& Root, const std::string& Path,
+                                          std::string* Error);
+
+// Whether A and B are one name on Windows: equal once their letters are
+// put in upper case (any script's, read as UTF-8; other bytes as they are).
+bool SameNameIgnoringCase(const std::string& A, const std::string& B);
