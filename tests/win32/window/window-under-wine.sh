@@ -162,10 +162,16 @@ xdotool key Tab Tab
 xdotool type backup
 xdotool key Tab Tab
 xdotool type "$database"
+# The click comes once the typing has reached the field: a click that Wine
+# meets while it still handles the keys leaves the focus in the field after
+# the boxes.
+probe window "$title" \
+  "    Edit 344,152 121x21 limit 2147483646 tabstop \"$database\" font 細明體 -13 charset 136 colour #000000 on #ffffff" \
+  >/dev/null || fail "the database field never held what was typed"
 xdotool click 1
 box=$(probe message-box "$box_title") || fail "no preview after the button's click"
 same "the preview" "box \"dbbackup\" owner none centred
-text \"c:\\mysql\\bin\\mysqldump -u backup -p****** -h  $database > c:\\$database$stamp.SQL\"
+text \"c:\\mysql\\bin\\mysqldump --routines -u backup -p****** -h  $database > c:\\$database$stamp.SQL\"
 button \"OK\" default" "$box"
 xdotool key Return
 box=$(probe message-box "$box_title" 'button "否(&N)" default') ||
