@@ -2,9 +2,10 @@
 //
 // A drive-form name ("c:\mysql\bin\mysqldump") is mapped into drive C:'s
 // folder; another name holding "\" or "/" is a path used as typed with "\"
-// turned into "/"; a bare name is looked for in the current folder, then in
-// each PATH folder. At each place the name is tried as given, then with
-// ".com", ".exe" and ".bat". Nothing is run here.
+// turned into "/"; a bare name is looked for in the current folder, as DOS
+// does, then in each of PATH's absolute folders (relative entries are never
+// searched). At each place the name is tried as given, then with ".com",
+// ".exe" and ".bat". Nothing is run here.
 #pragma once
 
 #include <optional>

@@ -60,42 +60,11 @@ bool MakeRoot(const std::string& Root, std::string* Error) {
   return true;
 }
 
-// An absolute path without ".", ".." or empty components: what a link made
-// from an absolute PATH folder names.
-bool IsPlainAbsolute(std::string_view Path) {
-  if (Path == "/")
-    return true;
-  if (!Path.starts_with('/'))
-    return false;
-  for (std::size_t Start = 1;;) {
-    const std::size_t End = Path.find('/', Start);
-    const std::string_view Component = Path.substr(Start, End - Start);
-    if (Component.empty() || Component == "." || Component == "..")
-      return false;
-    if (End == std::string_view::npos)
-      return true;
-    Start = End + 1;
-  }
-}
-
-// PATH's folders fit to link to. An empty, "." or relative entry names the
-// current folder or one below it, which is wherever the command was started:
-// a program planted there must never become the dump tool and get the
-// password. Absolute entries with dot steps are left out too, so no link made
-// here is later taken for one through a relative path.
-std::vector<std::string> AbsolutePathFolders() {
-  std::vector<std::string> Folders;
-  for (std::string Folder : PathFolders()) {
-    while (Folder.size() > 1 && Folder.back() == '/')
-      Folder.pop_back();
-    if (IsPlainAbsolute(Folder))
-      Folders.push_back(std::move(Folder));
-  }
-  return Folders;
-}
-
+// Only PATH's absolute folders: an empty, "." or relative entry names the
+// folder the command was started in, where a planted program must never
+// become the dump tool and get the password.
 std::optional<std::string> FindNativeProgram(const TDriveProgram& Program) {
-  const std::vector<std::string> Folders = AbsolutePathFolders();
+  const std::vector<std::string> Folders = PathFolders();
   for (const std::string& Name : Program.NativeNames) {
     if (std::optional<std::string> Found = FindInFolders(Name, Folders, false))
       return Found;

@@ -7,9 +7,9 @@
 // holds a whole database; an existing root keeps its mode. The program is
 // linked only when its DOS path does not already resolve (as given or with
 // .com, .exe or .bat): the path becomes a symbolic link to the first of its
-// native names found in PATH's absolute folders. Empty, "." and other
-// relative PATH entries are skipped: they name the folder the command was
-// started in, where a planted program would receive the password. With no
+// native names found in PATH's absolute folders (PathFolders in
+// ExecutableSearch.h), never the folder the command was started in, where a
+// planted program would receive the password. With no
 // native program found nothing is linked and the command later fails with
 // "Bad command or file name"; without a drive program only the root is made.
 //
