@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "DrivePath.h"
 #include "DriveRoot.h"
 #include "ExecutableSearch.h"
 #include "LaunchProtocol.h"
@@ -117,15 +116,21 @@ bool LinkDriveProgram(const TDriveProgram& Program, const std::string& Root,
 }  // namespace
 
 bool PrepareDriveC(std::string* Error) {
-  const std::optional<std::string> Root = DriveCRoot(Error);
-  if (!Root || !MakeRoot(*Root, Error))
+  if (!DriveCRoot(Error))
+    return false;
+  // Folders that are not the user's own are left exactly as they are; every
+  // use of them is refused by the mapping, which tells why.
+  const std::optional<std::string> Root = MapDrivePath("c:", nullptr);
+  if (!Root)
+    return true;
+  if (!MakeRoot(*Root, Error))
     return false;
   const std::optional<TDriveProgram> Program = LaunchedDriveProgram();
   if (!Program)
     return true;  // the launch named no program to link
-  const std::optional<std::string> Tool = MapDrivePathInto(Program->DosPath, *Root, Error);
+  const std::optional<std::string> Tool = MapDrivePath(Program->DosPath, nullptr);
   if (!Tool)
-    return false;
+    return true;
   const bool Distrusted = IsLinkThroughRelativePath(*Tool);
   if (!Distrusted && FindProgramFile(*Tool, true))
     return true;

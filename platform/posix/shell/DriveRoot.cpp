@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
+#include "DriveFolderCheck.h"
 #include "DrivePath.h"
 #include "LaunchProtocol.h"
 
@@ -41,5 +43,17 @@ std::optional<std::string> MapDrivePath(std::string_view DosPath, std::string* E
   const std::optional<std::string> Root = DriveCRoot(Error);
   if (!Root)
     return std::nullopt;
-  return MapDrivePathInto(DosPath, *Root, Error);
+  const std::optional<std::string> Mapped = MapDrivePathInto(DosPath, *Root, Error);
+  if (!Mapped)
+    return std::nullopt;
+  const std::optional<std::string> RootFolder = MapDrivePathInto("c:", *Root, nullptr);
+  if (*Mapped == *RootFolder)
+    return CheckedDriveFolder(*RootFolder, *Mapped, Error);
+  // The file's own name stays as it is: a link there is the file itself.
+  const std::filesystem::path File(*Mapped);
+  const std::optional<std::string> Folder =
+      CheckedDriveFolder(*RootFolder, File.parent_path(), Error);
+  if (!Folder)
+    return std::nullopt;
+  return (std::filesystem::path(*Folder) / File.filename()).string();
 }
