@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <string>
+#include <vector>
+
 #include "CommandComFixture.h"
 
 namespace {
@@ -23,6 +26,30 @@ TEST_F(CommandComTest, FindsTheProgramAndPassesItsStatusOn) {
       {"the exit status is passed through", "/c status 7", 7, ""},
       {"a program ended by a signal gives 128 + its number", "/c killself", 128 + SIGTERM, ""},
   });
+}
+
+struct TSearchCase {
+  const char* Name;
+  std::string Path;
+  int Status;
+  const char* Out;
+  const char* Err;
+};
+
+// A PATH entry relative to the folder command.com runs in is never searched:
+// whoever can write there would have their program run with the password.
+TEST_F(CommandComTest, SearchesOnlyAbsolutePathFolders) {
+  const std::vector<TSearchCase> Cases = {
+      {"a relative entry", "sub:" + Bin, 1, "", "Bad command or file name: tool\n"},
+      {"the same folder named absolutely", Here + "/sub:" + Bin, 0, "sub tool\n", ""},
+  };
+  for (const TSearchCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const TProcessResult Result = RunProcess(Spec({"/c", "tool"}, {"PATH=" + Case.Path}));
+    EXPECT_EQ(Result.Status, Case.Status);
+    EXPECT_EQ(Result.Out, Case.Out);
+    EXPECT_EQ(Result.Err, Case.Err);
+  }
 }
 
 }  // namespace

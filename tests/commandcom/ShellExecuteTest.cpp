@@ -364,8 +364,6 @@ TEST(TerminalArguments, RunTheCommandTheTerminalsOwnWay) {
       {"xfce4-terminal",
        {"/t", "--title=" + Title, "-x", "/opt/command.com", "--parameters-from=/run/f"}},
       {"gnome-terminal", {"/t", "-t", Title, "--", "/opt/command.com", "--parameters-from=/run/f"}},
-      {"gnome-terminal.wrapper",
-       {"/t", "-T", Title, "-e", "/opt/command.com", "--parameters-from=/run/f"}},
       {"x-terminal-emulator",
        {"/t", "-T", Title, "-e", "/opt/command.com", "--parameters-from=/run/f"}},
   };
@@ -380,10 +378,13 @@ struct TChoiceCase {
   const char* LinkedTo;  // what x-terminal-emulator leads to, or nullptr for none
   bool Xterm;            // an xterm on the search path
   std::optional<std::pair<const char*, const char*>> Chosen;  // its path (in the folder), name
+  const char* AlsoThere = nullptr;                            // another program on the search path
 };
 
 // x-terminal-emulator is known by the program its links lead to; xterm
-// stands in for one not known, and for none.
+// stands in for one not known, and for none. For Debian's wrappers, which
+// would look their terminal up through PATH themselves, it is the terminal
+// they start, from the same folders.
 TEST(ChosenTerminal, FollowsTheDesktopsChoice) {
   const std::vector<TChoiceCase> Cases = {
       {"a known terminal", "xfce4-terminal", true,
@@ -393,6 +394,14 @@ TEST(ChosenTerminal, FollowsTheDesktopsChoice) {
        std::pair{"x-terminal-emulator", "x-terminal-emulator"}},
       {"no choice", nullptr, true, std::pair{"xterm", "xterm"}},
       {"no terminal", nullptr, false, std::nullopt},
+      {"a known wrapper", "gnome-terminal.wrapper", true,
+       std::pair{"gnome-terminal", "gnome-terminal"}, "gnome-terminal"},
+      {"a known wrapper whose terminal is not there, alone", "gnome-terminal.wrapper", false,
+       std::nullopt},
+      {"a wrapper not known, with xterm", "xfce4-terminal.wrapper", true,
+       std::pair{"xterm", "xterm"}, "xfce4-terminal"},
+      {"a wrapper not known, alone", "xfce4-terminal.wrapper", false,
+       std::pair{"xfce4-terminal", "xfce4-terminal"}, "xfce4-terminal"},
   };
   for (const TChoiceCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -410,6 +419,8 @@ TEST(ChosenTerminal, FollowsTheDesktopsChoice) {
     }
     if (Case.Xterm)
       WriteScript(Bin + "/xterm", "exit 0");
+    if (Case.AlsoThere)
+      WriteScript(Bin + "/" + Case.AlsoThere, "exit 0");
     const std::optional<TTerminal> Chosen = ChosenTerminal({Bin});
     ASSERT_EQ(Chosen.has_value(), Case.Chosen.has_value());
     if (Chosen) {

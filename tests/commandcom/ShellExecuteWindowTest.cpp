@@ -172,4 +172,39 @@ TEST_F(ShellExecuteWindowTest, KeepsTheTerminalOpenOnFailureUntilEnter) {
   EXPECT_FALSE(std::filesystem::exists(DriveC + "/fail.txt"));
 }
 
+// A terminal planted in the folder the program runs in, which an empty PATH
+// entry names, is never started: it would be handed the parameters.
+TEST_F(ShellExecuteWindowTest, NeverStartsATerminalFromTheCurrentFolder) {
+  // Named as a known terminal, so that it would be taken as the desktop's
+  // choice; it tells that it ran, then runs the command as a terminal does.
+  const std::string Planted = Here + "/planted.ran";
+  WriteScript(Here + "/planted/xterm", "printf '%s\\n' \"$*\" > " + Planted + R"(
+while [ "$1" != -e ]; do shift; done; shift; exec "$@")");
+  std::filesystem::create_symlink(Here + "/planted/xterm", Here + "/x-terminal-emulator");
+  setenv("PATH", (":" + Bin + ":/usr/bin:/bin").c_str(), 1);
+  const std::string PidFile = Scratch.Path() + "/pid";
+  const std::string Parameters = "/c finish " + PidFile + " 0 -psecret > c:\\chosen.txt";
+  const std::filesystem::path Started = std::filesystem::current_path();
+  std::filesystem::current_path(Here);
+  const HINSTANCE Result = ShellExecuteA(nullptr, "open", "command.com", Parameters.c_str(),
+                                         Here.c_str(), SW_SHOWNORMAL);
+  std::filesystem::current_path(Started);
+  ASSERT_GT(reinterpret_cast<std::intptr_t>(Result), 32);
+
+  // Whichever terminal ran, command.com runs in it; the planted one would
+  // have told before starting it.
+  const pid_t CommandCom = CommandComOf(PidFile);
+  ASSERT_GT(CommandCom, 0);
+  EXPECT_FALSE(std::filesystem::exists(Planted)) << ReadFile(Planted);
+  const std::optional<TProcessStat> Stat = ReadProcessStat(CommandCom);
+  ASSERT_TRUE(Stat);
+  std::error_code Unreadable;
+  EXPECT_EQ(
+      std::filesystem::read_symlink("/proc/" + std::to_string(Stat->Parent) + "/exe", Unreadable),
+      std::filesystem::path("/usr/bin/xterm"));
+  WriteFile(PidFile + ".go", "");
+  EXPECT_TRUE(WaitUntil([&] { return HasEnded(CommandCom); }, std::chrono::seconds(20)));
+  EXPECT_EQ(ReadFile(DriveC + "/chosen.txt"), "ran\n");
+}
+
 }  // namespace

@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "DrivePath.h"
 #include "DriveRoot.h"
 #include "ExecutableSearch.h"
 #include "LaunchProtocol.h"
@@ -60,42 +59,11 @@ bool MakeRoot(const std::string& Root, std::string* Error) {
   return true;
 }
 
-// An absolute path without ".", ".." or empty components: what a link made
-// from an absolute PATH folder names.
-bool IsPlainAbsolute(std::string_view Path) {
-  if (Path == "/")
-    return true;
-  if (!Path.starts_with('/'))
-    return false;
-  for (std::size_t Start = 1;;) {
-    const std::size_t End = Path.find('/', Start);
-    const std::string_view Component = Path.substr(Start, End - Start);
-    if (Component.empty() || Component == "." || Component == "..")
-      return false;
-    if (End == std::string_view::npos)
-      return true;
-    Start = End + 1;
-  }
-}
-
-// PATH's folders fit to link to. An empty, "." or relative entry names the
-// current folder or one below it, which is wherever the command was started:
-// a program planted there must never become the dump tool and get the
-// password. Absolute entries with dot steps are left out too, so no link made
-// here is later taken for one through a relative path.
-std::vector<std::string> AbsolutePathFolders() {
-  std::vector<std::string> Folders;
-  for (std::string Folder : PathFolders()) {
-    while (Folder.size() > 1 && Folder.back() == '/')
-      Folder.pop_back();
-    if (IsPlainAbsolute(Folder))
-      Folders.push_back(std::move(Folder));
-  }
-  return Folders;
-}
-
+// Only PATH's absolute folders: an empty, "." or relative entry names the
+// folder the command was started in, where a planted program must never
+// become the dump tool and get the password.
 std::optional<std::string> FindNativeProgram(const TDriveProgram& Program) {
-  const std::vector<std::string> Folders = AbsolutePathFolders();
+  const std::vector<std::string> Folders = PathFolders();
   for (const std::string& Name : Program.NativeNames) {
     if (std::optional<std::string> Found = FindInFolders(Name, Folders, false))
       return Found;
@@ -148,15 +116,21 @@ bool LinkDriveProgram(const TDriveProgram& Program, const std::string& Root,
 }  // namespace
 
 bool PrepareDriveC(std::string* Error) {
-  const std::optional<std::string> Root = DriveCRoot(Error);
-  if (!Root || !MakeRoot(*Root, Error))
+  if (!DriveCRoot(Error))
+    return false;
+  // Folders that are not the user's own are left exactly as they are; every
+  // use of them is refused by the mapping, which tells why.
+  const std::optional<std::string> Root = MapDrivePath("c:", nullptr);
+  if (!Root)
+    return true;
+  if (!MakeRoot(*Root, Error))
     return false;
   const std::optional<TDriveProgram> Program = LaunchedDriveProgram();
   if (!Program)
     return true;  // the launch named no program to link
-  const std::optional<std::string> Tool = MapDrivePath(Program->DosPath, Error);
+  const std::optional<std::string> Tool = MapDrivePath(Program->DosPath, nullptr);
   if (!Tool)
-    return false;
+    return true;
   const bool Distrusted = IsLinkThroughRelativePath(*Tool);
   if (!Distrusted && FindProgramFile(*Tool, true))
     return true;

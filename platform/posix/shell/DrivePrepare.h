@@ -4,14 +4,18 @@
 // command expects it.
 //
 // The root and the folders created on the way get mode 0700, since a dump
-// holds a whole database; an existing root keeps its mode. The program is
-// linked only when its DOS path does not already resolve (as given or with
-// .com, .exe or .bat): the path becomes a symbolic link to the first of its
-// native names found in PATH's absolute folders. Empty, "." and other
-// relative PATH entries are skipped: they name the folder the command was
-// started in, where a planted program would receive the password. With no
-// native program found nothing is linked and the command later fails with
-// "Bad command or file name"; without a drive program only the root is made.
+// holds a whole database; an existing root keeps its mode. Folders that are
+// not the user's own, or that others may write (DriveFolderCheck.h), are
+// left exactly as they are: nothing is made or linked in them, and every use
+// of drive C: through them is refused by the mapping (DriveRoot.h).
+//
+// The program is linked only when its DOS path does not already resolve (as
+// given or with .com, .exe or .bat): the path becomes a symbolic link to the
+// first of its native names found in PATH's absolute folders (PathFolders in
+// ExecutableSearch.h), never the folder the command was started in, where a
+// planted program would receive the password. With no native program found
+// nothing is linked and the command later fails with "Bad command or file
+// name"; without a drive program only the root is made.
 //
 // A link of that name whose target is not a plain absolute path (relative,
 // or through ".", ".." or an empty step) is removed even when it resolves,
@@ -24,8 +28,9 @@
 
 #include "DriveProgram.h"
 
-// True when drive C:'s folder exists (or was created); false with *Error
-// set to one sentence when it is not usable.
+// True when drive C:'s folder exists (or was created), or is left alone as
+// not the user's own; false with *Error set to one sentence when it cannot
+// be made.
 bool PrepareDriveC(std::string* Error);
 
 // The drive program that the launch passed on in the environment, if any.

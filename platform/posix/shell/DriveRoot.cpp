@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "DriveCase.h"
+#include "DriveFolderCheck.h"
 #include "DrivePath.h"
 #include "LaunchProtocol.h"
 
@@ -42,8 +44,20 @@ std::optional<std::string> MapDrivePath(std::string_view DosPath, std::string* E
   const std::optional<std::string> Root = DriveCRoot(Error);
   if (!Root)
     return std::nullopt;
-  const std::optional<std::string> Mapped = MapDrivePathInto(DosPath, *Root, Error);
-  if (!Mapped)
+  const std::optional<std::string> Lexical = MapDrivePathInto(DosPath, *Root, Error);
+  if (!Lexical)
     return std::nullopt;
-  return MatchDriveCase(*Root, *Mapped, Error);
+  const std::optional<std::string> Matched = MatchDriveCase(*Root, *Lexical, Error);
+  if (!Matched)
+    return std::nullopt;
+  const std::optional<std::string> RootFolder = MapDrivePathInto("c:", *Root, nullptr);
+  if (*Matched == *RootFolder)
+    return CheckedDriveFolder(*RootFolder, *Matched, Error);
+  // The file's own name stays as it is: a link there is the file itself.
+  const std::filesystem::path File(*Matched);
+  const std::optional<std::string> Folder =
+      CheckedDriveFolder(*RootFolder, File.parent_path(), Error);
+  if (!Folder)
+    return std::nullopt;
+  return (std::filesystem::path(*Folder) / File.filename()).string();
 }

@@ -4,8 +4,8 @@
 // The root is $DBBACKUP_DRIVE_C when set and non-empty, else
 // $XDG_DATA_HOME/dbbackup/drive_c (an absolute XDG_DATA_HOME only, as the
 // XDG rules ask), else $HOME/.local/share/dbbackup/drive_c, with the account's
-// home folder from the password database when HOME is unset. This reads the
-// environment only: it creates nothing (DrivePrepare.h does that).
+// home folder from the password database when HOME is unset. Nothing here
+// creates or changes a file (DrivePrepare.h makes the folders).
 #pragma once
 
 #include <optional>
@@ -17,6 +17,9 @@
 std::optional<std::string> DriveCRoot(std::string* Error);
 
 // Maps a word of drive form ("c:\shop20040305.sql") to the file it names
-// inside drive C:'s folder, whatever the case of its letters; see
-// MapDrivePathInto and MatchDriveCase for the rules and errors.
+// inside drive C:'s folder (see MapDrivePathInto for the rules), whatever
+// the case of its letters (MatchDriveCase), once the folders on the way are
+// found safe (DriveFolderCheck.h): the file's folder is given by its real
+// path. Every use of drive C: comes through here, so a folder that is not
+// the user's own is refused with one sentence naming it.
 std::optional<std::string> MapDrivePath(std::string_view DosPath, std::string* Error);

@@ -48,6 +48,22 @@ std::string AbsolutePath(const std::string& Path) {
   return Error ? Path : Full.string();
 }
 
+bool IsPlainAbsolute(std::string_view Path) {
+  if (Path == "/")
+    return true;
+  if (!Path.starts_with('/'))
+    return false;
+  for (std::size_t Start = 1;;) {
+    const std::size_t End = Path.find('/', Start);
+    const std::string_view Step = Path.substr(Start, End - Start);
+    if (Step.empty() || Step == "." || Step == "..")
+      return false;
+    if (End == std::string_view::npos)
+      return true;
+    Start = End + 1;
+  }
+}
+
 std::vector<std::string> PathFolders() {
   const char* Variable = std::getenv("PATH");
   const std::string_view Path = Variable ? Variable : "/usr/bin:/bin";
@@ -57,8 +73,13 @@ std::vector<std::string> PathFolders() {
     std::size_t End = Path.find(':', Start);
     if (End == std::string_view::npos)
       End = Path.size();
-    const std::string_view Entry = Path.substr(Start, End - Start);
-    Folders.emplace_back(Entry.empty() ? "." : Entry);
+    std::string_view Entry = Path.substr(Start, End - Start);
+    while (Entry.size() > 1 && Entry.ends_with('/'))
+      Entry.remove_suffix(1);
+    // Dotted absolute entries go too, so nothing found here names its
+    // folder relative to somewhere.
+    if (IsPlainAbsolute(Entry))
+      Folders.emplace_back(Entry);
     Start = End + 1;
   }
   return Folders;

@@ -3,6 +3,13 @@
 //
 // A match is a regular file (after following links) that this process may
 // execute. Nothing here runs anything or changes any file.
+//
+// Every program found through PATH (the terminal, the command interpreter,
+// the dump utility drive C: links to, a command's program) comes from
+// PathFolders(), which keeps PATH's absolute folders only: an empty, "." or
+// other relative entry names the folder the program happens to run in,
+// where anyone who could write there would have their program started with
+// the user's rights and handed the password.
 #pragma once
 
 #include <optional>
@@ -29,6 +36,10 @@ std::optional<std::string> FindInFolders(std::string_view Name,
 // for a program that is started after a change of folder.
 std::string AbsolutePath(const std::string& Path);
 
-// $PATH split at ':'; an empty entry stands for the current folder ("."),
-// and an unset PATH for "/usr/bin:/bin".
+// An absolute path without ".", ".." or empty steps ("/" included).
+bool IsPlainAbsolute(std::string_view Path);
+
+// $PATH's plain absolute folders in order, each without a trailing "/";
+// empty, relative and dotted entries are left out. An unset PATH stands for
+// "/usr/bin:/bin".
 std::vector<std::string> PathFolders();

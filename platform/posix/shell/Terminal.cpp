@@ -22,13 +22,35 @@ constexpr TKnownTerminal KnownTerminals[] = {
     {"uxterm", TSyntax::Xterm},
     {"lxterm", TSyntax::Xterm},
     {"koi8rxterm", TSyntax::Xterm},
-    {"gnome-terminal.wrapper", TSyntax::Xterm},
     {"xfce4-terminal", TSyntax::Xfce},
     {"gnome-terminal", TSyntax::Gnome},
 };
 
 const TKnownTerminal* Known(std::string_view Name) {
   for (const TKnownTerminal& Each : KnownTerminals)
+    if (Each.Name == Name)
+      return &Each;
+  return nullptr;
+}
+
+struct TWrapper {
+  std::string_view Name;
+  std::string_view Terminal;  // the terminal it starts
+  // Taken as the desktop's choice; else it gives way to xterm, as a
+  // terminal not known does.
+  bool Known;
+};
+
+// Debian's wrappers turn xterm's options into their terminal's and start it
+// by name through PATH, which would search its relative entries too; the
+// terminal they start is looked up here instead and given its own options.
+constexpr TWrapper Wrappers[] = {
+    {"gnome-terminal.wrapper", "gnome-terminal", true},
+    {"xfce4-terminal.wrapper", "xfce4-terminal", false},
+};
+
+const TWrapper* Wrapper(std::string_view Name) {
+  for (const TWrapper& Each : Wrappers)
     if (Each.Name == Name)
       return &Each;
   return nullptr;
@@ -43,13 +65,18 @@ std::optional<TTerminal> ChosenTerminal(const std::vector<std::string>& Folders)
     std::error_code Error;
     const std::filesystem::path Real = std::filesystem::canonical(*Chosen, Error);
     const std::string Name = Error ? "x-terminal-emulator" : Real.filename().string();
-    if (Known(Name))
-      return TTerminal{AbsolutePath(*Chosen), Name};
-    if (!Xterm)
-      return TTerminal{AbsolutePath(*Chosen), "x-terminal-emulator"};
+    if (const TWrapper* Wrapped = Wrapper(Name)) {
+      std::optional<std::string> Terminal = FindInFolders(Wrapped->Terminal, Folders, false);
+      if (Terminal && (Wrapped->Known || !Xterm))
+        return TTerminal{std::move(*Terminal), std::string(Wrapped->Terminal)};
+    } else if (Known(Name)) {
+      return TTerminal{*Chosen, Name};
+    } else if (!Xterm) {
+      return TTerminal{*Chosen, "x-terminal-emulator"};
+    }
   }
   if (Xterm)
-    return TTerminal{AbsolutePath(*Xterm), "xterm"};
+    return TTerminal{*Xterm, "xterm"};
   return std::nullopt;
 }
 

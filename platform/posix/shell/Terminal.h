@@ -1,7 +1,8 @@
 // The terminal window a launch opens: the one the desktop has chosen
 // (x-terminal-emulator, known by the program its alternatives link leads
 // to), and that terminal's own way of titling a window and running one
-// command in it.
+// command in it. It is found in absolute folders only: one planted in the
+// folder the program runs in would be handed the parameters.
 #pragma once
 
 #include <optional>
@@ -15,8 +16,11 @@ struct TTerminal {
   std::string Name;
 };
 
-// x-terminal-emulator from Folders, named by the program it resolves to;
-// one whose arguments are not known gives way to xterm when there is one.
+// x-terminal-emulator from Folders (absolute ones: PathFolders in
+// ExecutableSearch.h), named by the program it resolves to; for one of
+// Debian's wrappers, the terminal it would start, from Folders too. One
+// whose arguments are not known gives way to xterm when there is one, and
+// so do xfce4-terminal's wrapper and a wrapper whose terminal is not there.
 // xterm when there is no choice; nothing when there is no terminal.
 std::optional<TTerminal> ChosenTerminal(const std::vector<std::string>& Folders);
 

@@ -1,0 +1,116 @@
+#include "DriveFolderCheck.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool Fail(std::string* Error, std::string Text) {
+  if (Error)
+    *Error = std::move(Text);
+  return false;
+}
+
+std::string ModeText(mode_t Mode) {
+  char Text[8];
+  std::snprintf(Text, sizeof Text, "%04o", static_cast<unsigned>(Mode & 07777));
+  return Text;
+}
+
+bool WritableByOthers(const struct stat& Status) {
+  return (Status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+// The status of Path without following a link; false with *Error set when
+// it cannot be read, and with *Missing set when it is not there.
+bool StatusOf(const std::string& Path, struct stat* Status, bool* Missing, std::string* Error) {
+  *Missing = false;
+  if (lstat(Path.c_str(), Status) == 0)
+    return true;
+  if (errno == ENOENT || errno == ENOTDIR) {
+    *Missing = true;
+    return false;
+  }
+  return Fail(Error, "Cannot check the folder " + Path + ": " + std::strerror(errno) + ".");
+}
+
+// A folder of drive C: itself: the user's own, and only theirs to change.
+bool CheckOwnFolder(const std::string& Folder, const struct stat& Status, std::string* Error) {
+  if (Status.st_uid != geteuid())
+    return Fail(Error, "Drive C:'s folder " + Folder +
+                           " belongs to another user; use a folder of your own for drive C:.");
+  if (WritableByOthers(Status))
+    return Fail(Error, "Drive C:'s folder " + Folder + " can be written by others (mode " +
+                           ModeText(Status.st_mode) + "); remove their write access (chmod go-w).");
+  return true;
+}
+
+// A folder on the way: whoever may rename its entries could put a folder
+// of their own in the place of the next step.
+bool CheckFolderOnTheWay(const std::string& Folder, const struct stat& Status, std::string* Error) {
+  if (Status.st_uid != geteuid() && Status.st_uid != 0)
+    return Fail(Error, "The folder " + Folder +
+                           " on the way to drive C: belongs to another user; use a folder of "
+                           "your own for drive C:.");
+  if (WritableByOthers(Status) && (Status.st_mode & S_ISVTX) == 0)
+    return Fail(Error, "The folder " + Folder +
+                           " on the way to drive C: can be written by others (mode " +
+                           ModeText(Status.st_mode) + "); use a folder of your own for drive C:.");
+  return true;
+}
+
+bool IsInside(const fs::path& Path, const fs::path& Folder) {
+  const auto [End, Unused] = std::mismatch(Folder.begin(), Folder.end(), Path.begin(), Path.end());
+  return End == Folder.end();
+}
+
+}  // namespace
+
+std::optional<std::string> CheckedDriveFolder(const std::string& Root, const std::string& Folder,
+                                              std::string* Error) {
+  std::error_code Failure;
+  const fs::path RealRoot = fs::weakly_canonical(Root, Failure);
+  const fs::path Real = Failure ? fs::path() : fs::weakly_canonical(Folder, Failure);
+  if (Failure) {
+    Fail(Error, "Cannot find drive C:'s folder " + Folder + ": " + Failure.message() + ".");
+    return std::nullopt;
+  }
+  // The root itself, even when Folder is reached through a link elsewhere.
+  struct stat RootStatus {};
+  bool RootMissing = false;
+  if (StatusOf(RealRoot, &RootStatus, &RootMissing, Error)) {
+    if (S_ISDIR(RootStatus.st_mode) && !CheckOwnFolder(RealRoot, RootStatus, Error))
+      return std::nullopt;
+  } else if (!RootMissing) {
+    return std::nullopt;
+  }
+  // From "/" down: each step is checked before the one it holds, so no
+  // step can be changed between its check and the next.
+  fs::path Step;
+  for (const fs::path& Name : Real) {
+    Step /= Name;
+    struct stat Status {};
+    bool Missing = false;
+    if (!StatusOf(Step, &Status, &Missing, Error)) {
+      if (Missing)
+        break;  // made by the user later
+      return std::nullopt;
+    }
+    if (!S_ISDIR(Status.st_mode))
+      break;  // its use fails with its own reason
+    const bool OwnFolder = IsInside(Step, RealRoot) || Step == Real;
+    if (OwnFolder ? !CheckOwnFolder(Step, Status, Error)
+                  : !CheckFolderOnTheWay(Step, Status, Error))
+      return std::nullopt;
+  }
+  return Real.string();
+}
