@@ -1,5 +1,6 @@
 // What becomes of a dump's files when the world changes while its program
-// writes: drive C:'s folder moved, replaced or removed.
+// writes: drive C:'s folder moved, replaced or removed, and command.com
+// itself killed outright.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "CommandComFixture.h"
+#include "ProcessState.h"
 
 namespace {
 
@@ -115,6 +117,31 @@ TEST_F(CommandComTest, KeepsTheDumpInTheFolderItBeganInWhenTheFolderIsMoved) {
     EXPECT_EQ(FilesUnder(Moved), InMoved);
     EXPECT_EQ(FilesUnder(Drive), (TFiles{{"big.sql", "new folder's\n"}}));
   }
+}
+
+// command.com killed outright while its program writes: the program ends
+// with it rather than write on, unseen, into a temporary nobody will save,
+// and the earlier dump stays as it was.
+TEST_F(CommandComTest, TakesItsProgramAlongWhenKilledOutright) {
+  WriteHoldingProgram(Bin + "/holding");
+  MakeGoPipe(Here, "killed");
+  WriteFile(DriveC + "/big.sql", "earlier\n", 0600);
+  TChildProcess Interpreter(Spec(HandOver(R"(/c holding killed > c:\big.sql)"), {}));
+  const pid_t Program = WaitUntilWriting(Here, "killed");
+  ASSERT_NE(Program, 0);
+  const std::vector<std::string> Temporaries = HiddenIn(DriveC);
+  ASSERT_EQ(Temporaries.size(), 1u) << "the dump goes into a temporary";
+  ASSERT_TRUE(AnyProcessHolds(Temporaries.front()));
+
+  kill(Interpreter.Id(), SIGKILL);
+  // Its output pipes close once the program, which shares them, is gone.
+  EXPECT_EQ(Interpreter.Finish().Status, 128 + SIGKILL);
+  const bool Ended = WaitUntil([&] { return HasEnded(Program); }, std::chrono::seconds(20));
+  EXPECT_TRUE(Ended) << "the program runs on without command.com";
+  if (!Ended)
+    kill(Program, SIGKILL);
+  EXPECT_FALSE(AnyProcessHolds(Temporaries.front())) << "something still writes the temporary";
+  EXPECT_EQ(ReadFile(DriveC + "/big.sql"), "earlier\n");
 }
 
 }  // namespace
