@@ -67,6 +67,17 @@ parent_of() {
   echo "$parent"
 }
 
+# Process ids, one per line, of the processes that hold file $1 open, by
+# whatever name (those whose descriptors this user may see).
+holders_of() {
+  local fd pid
+  for fd in /proc/[0-9]*/fd/*; do
+    [[ $fd -ef $1 ]] || continue
+    pid=${fd#/proc/}
+    echo "${pid%%/*}"
+  done 2>/dev/null | sort -un
+}
+
 # Sends TERM to process $1, waits up to $2 seconds (default 10), then KILL.
 # Returns once it is gone.
 stop_pid() {

@@ -1,7 +1,9 @@
 #include "ProcessState.h"
 
+#include <sys/stat.h>
 #include <sys/syscall.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -45,4 +47,27 @@ bool SleepsReading(pid_t Pid, int Descriptor) {
   if (!(Call >> Number >> std::hex >> First))
     return false;
   return Number == SYS_read && First == static_cast<unsigned long>(Descriptor);
+}
+
+bool AnyProcessHolds(const std::string& Path) {
+  namespace fs = std::filesystem;
+  struct stat File {};
+  if (stat(Path.c_str(), &File) != 0)
+    return false;
+  // A process may end while it is looked at: what cannot be read is passed.
+  std::error_code Error;
+  for (fs::directory_iterator Process("/proc", Error), End; !Error && Process != End;
+       Process.increment(Error)) {
+    if (Process->path().filename().string().find_first_not_of("0123456789") != std::string::npos)
+      continue;
+    std::error_code FdError;
+    for (fs::directory_iterator Open(Process->path() / "fd", FdError); !FdError && Open != End;
+         Open.increment(FdError)) {
+      struct stat Held {};
+      if (stat(Open->path().c_str(), &Held) == 0 && Held.st_dev == File.st_dev &&
+          Held.st_ino == File.st_ino)
+        return true;
+    }
+  }
+  return false;
 }

@@ -1,10 +1,11 @@
 // What Linux's /proc tells of a running process: its state, parent and
-// session, and the system call it sleeps in.
+// session, the system call it sleeps in, and which processes hold a file.
 #pragma once
 
 #include <sys/types.h>
 
 #include <optional>
+#include <string>
 
 // Fields of /proc/PID/stat.
 struct TProcessStat {
@@ -25,3 +26,7 @@ bool HasEnded(pid_t Pid);
 // takes the right to trace Pid, which a process of the same user has unless
 // Yama limits tracing to descendants.
 bool SleepsReading(pid_t Pid, int Descriptor);
+
+// True while some process whose descriptors this one may see (its own
+// user's) has the file at Path open, whatever name it opened it by.
+bool AnyProcessHolds(const std::string& Path);

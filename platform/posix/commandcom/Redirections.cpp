@@ -5,13 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "CommandMessages.h"
 #include "DrivePath.h"
 #include "DriveRoot.h"
+#include "HiddenTemporary.h"
 
 namespace {
 
@@ -48,32 +48,33 @@ std::string NameOf(const std::string& Path) {
   return Slash == std::string::npos ? Path : Path.substr(Slash + 1);
 }
 
-// What ">" may replace: nothing, a file it could have opened for writing,
-// or a link (replaced itself, never followed). A folder or a read-only file
-// is refused up front, as opening it would have been, rather than after
-// the whole dump has been written.
-int CheckReplaceable(const std::string& Target, bool* Existed) {
+// What ">" may replace in Folder: nothing, a file it could have opened for
+// writing, or a link (replaced itself, never followed). A folder or a
+// read-only file is refused up front, as opening it would have been, rather
+// than after the whole dump has been written.
+int CheckReplaceable(int Folder, const std::string& Name, bool* Existed) {
+  *Existed = true;
+  // "x/", "." or "..": the folder that was opened is the target.
+  if (Name.empty() || Name == "." || Name == "..")
+    return EISDIR;
   struct stat Status {};
-  if (lstat(Target.c_str(), &Status) != 0) {
+  if (fstatat(Folder, Name.c_str(), &Status, AT_SYMLINK_NOFOLLOW) != 0) {
     *Existed = false;
     return errno == ENOENT ? 0 : errno;
   }
-  *Existed = true;
   if (S_ISDIR(Status.st_mode))
     return EISDIR;
-  if (!S_ISLNK(Status.st_mode) && access(Target.c_str(), W_OK) != 0)
+  if (!S_ISLNK(Status.st_mode) && faccessat(Folder, Name.c_str(), W_OK, 0) != 0)
     return errno;
   return 0;
 }
 
-// Flushes a folder's entry list, so a rename in it survives a crash.
-// Some file systems refuse fsync on a folder; the data itself is on disk.
-void FlushFolder(const std::string& Folder) {
-  const int Descriptor = open(Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (Descriptor < 0)
-    return;
-  fsync(Descriptor);  // ignored on purpose, see above
-  close(Descriptor);
+// Flushes a folder's entry list, so a rename in it survives a crash, and
+// closes it. Some file systems refuse fsync on a folder; the data itself is
+// on disk by then.
+void FlushAndClose(int Folder) {
+  fsync(Folder);  // ignored on purpose, see above
+  close(Folder);
 }
 
 }  // namespace
@@ -98,32 +99,35 @@ TRedirectedFiles::~TRedirectedFiles() {
 }
 
 bool TRedirectedFiles::Commit(std::string* Error) {
-  std::vector<std::string> Folders;
+  std::vector<int> Saved;  // folders renamed into, flushed after the last rename
+  bool Complete = true;
   while (!Pending.empty()) {
     TPending& First = Pending.front();
     if (fsync(First.Descriptor) != 0 ||
-        rename(First.Temporary.c_str(), First.Target.c_str()) != 0) {
+        renameat(First.Folder, First.Temporary.c_str(), First.Folder, First.Target.c_str()) != 0) {
       *Error = CannotSaveMessage(First.Shown.Typed, std::strerror(errno));
       Discard();
-      return false;
+      Complete = false;
+      break;
     }
     close(First.Descriptor);
     if (Output == First.Descriptor) {
       Output = -1;
       OutputIsPending = false;
     }
-    Folders.push_back(FolderOf(First.Target));
+    Saved.push_back(First.Folder);
     Pending.erase(Pending.begin());
   }
-  for (const std::string& Folder : Folders)
-    FlushFolder(Folder);
-  return true;
+  for (const int Folder : Saved)
+    FlushAndClose(Folder);
+  return Complete;
 }
 
 void TRedirectedFiles::Discard() {
   for (const TPending& Each : Pending) {
-    unlink(Each.Temporary.c_str());  // already gone is as good
+    unlinkat(Each.Folder, Each.Temporary.c_str(), 0);  // already gone is as good
     close(Each.Descriptor);
+    close(Each.Folder);
     if (Output == Each.Descriptor) {
       Output = -1;
       OutputIsPending = false;
@@ -159,18 +163,26 @@ std::optional<TRedirectedFiles> OpenRedirections(const std::vector<TRedirection>
         Descriptor = open(Path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, SecretFileMode);
         break;
       case TRedirectionKind::Output: {
+        const int Folder = open(FolderOf(Path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (Folder < 0)
+          break;
+        const std::string Name = NameOf(Path);
         bool Existed = false;
-        if (const int Refused = CheckReplaceable(Path, &Existed)) {
+        int Refused = CheckReplaceable(Folder, Name, &Existed);
+        std::string Temporary;
+        if (!Refused) {
+          Descriptor = CreateHiddenTemporary(Folder, Name, &Temporary);
+          if (Descriptor < 0)
+            Refused = errno;
+        }
+        if (Refused) {
+          close(Folder);
           *Error = OpenFailure(Redirection.Kind, Redirection.Target, Refused);
           return std::nullopt;
         }
-        std::string Temporary = FolderOf(Path) + "/." + NameOf(Path) + ".XXXXXX";
-        // mkostemp creates the file with mode 0600 and never reuses a name.
-        Descriptor = mkostemp(Temporary.data(), O_CLOEXEC);
-        if (Descriptor >= 0) {
-          Files.Pending.push_back({Temporary, Path, {Redirection.Target, Existed}, Descriptor});
-          Pending = true;
-        }
+        Files.Pending.push_back(
+            {Folder, std::move(Temporary), Name, {Redirection.Target, Existed}, Descriptor});
+        Pending = true;
         break;
       }
     }

@@ -7,13 +7,20 @@
 // folder; any other is a path relative to the current folder, used as typed.
 //
 // ">" never writes into its target: the output goes into a new temporary
-// file beside it (".NAME.XXXXXX", mode 0600, since a dump is secret), which
-// Commit flushes to disk and renames over the target once the command has
-// succeeded; Discard removes it and leaves the target exactly as it was. So
-// a failed or stopped dump never damages an earlier one, and two commands
-// aimed at one name never write into one file: the one that completes last
-// wins, whole. A link at the target's place is replaced, never written
-// through. ">>" appends in place, as it always has.
+// file beside it (HiddenTemporary.h), which Commit flushes to disk and
+// renames over the target once the command has succeeded; Discard removes it
+// and leaves the target exactly as it was. So a failed or stopped dump never
+// damages an earlier one, and two commands aimed at one name never write
+// into one file: the one that completes last wins, whole. A link at the
+// target's place is replaced, never written through. ">>" appends in place,
+// as it always has.
+//
+// The target's folder is opened once, when the redirection is, and every
+// later step goes through that handle: checking the target, making the
+// temporary, renaming it, removing it, flushing the folder. A folder moved
+// or replaced while the program runs therefore keeps its own files: the
+// output is saved, or removed, in the folder it was written in (under that
+// folder's new name), and the folder now at the old path gets nothing.
 #pragma once
 
 #include <sys/types.h>
@@ -43,9 +50,10 @@ class TRedirectedFiles {
   // Output is a temporary that Commit will rename.
   bool OutputIsPending = false;
 
-  // Flushes every temporary to disk and renames it over its target, in the
-  // order typed, then flushes the folders. On failure discards what is left
-  // and returns false with *Error naming the target as typed.
+  // Flushes every temporary to disk and renames it over its target in its
+  // folder, in the order typed, then flushes those folders. On failure
+  // discards what is left and returns false with *Error naming the target
+  // as typed.
   bool Commit(std::string* Error);
   // Removes every temporary; the targets stay as they were.
   void Discard();
@@ -54,8 +62,9 @@ class TRedirectedFiles {
 
  private:
   struct TPending {
-    std::string Temporary;
-    std::string Target;
+    int Folder;  // the target's folder, opened once
+    // Names inside Folder.
+    std::string Temporary, Target;
     TOutputTarget Shown;
     int Descriptor;
   };

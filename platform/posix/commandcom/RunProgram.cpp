@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/signalfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,25 +27,38 @@ namespace {
 constexpr auto TickInterval = std::chrono::milliseconds(100);
 constexpr int TicksPerRedraw = 5;
 
+// In the child: tells the parent why it cannot exec, then ends. The parent
+// sees status 127 even if this write fails.
+[[noreturn]] void ReportAndEnd(int ReportFd) {
+  const int Errno = errno;
+  [[maybe_unused]] ssize_t Ignored = write(ReportFd, &Errno, sizeof Errno);
+  _exit(127);
+}
+
 // In the child between fork and exec: async-signal-safe calls only.
 [[noreturn]] void ExecChild(const char* Path, char* const* Argv, const TRedirectedFiles& Files,
-                            int ErrorFd, int Inherited, int ReportFd) {
+                            int ErrorFd, int Inherited, int ReportFd, pid_t Interpreter) {
+  // command.com killed outright can neither stop the program nor remove
+  // its temporary, and the program would write on into a file nobody will
+  // save: the kernel kills it when command.com goes (KILL, as nobody is left
+  // to send a second stop). The signal follows the thread that forked,
+  // command.com's only one, and survives the exec (a set-user-ID program
+  // would drop it; a dump utility is none). Had command.com gone before it
+  // was set, the child has another parent already and must not run.
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0)
+    ReportAndEnd(ReportFd);
+  if (getppid() != Interpreter)
+    _exit(127);
   for (const int Signal : {SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGCHLD})
     signal(Signal, SIG_DFL);
   sigprocmask(SIG_SETMASK, &OriginalSignalMask(), nullptr);
   if ((Files.Input >= 0 && dup2(Files.Input, STDIN_FILENO) < 0) ||
       (Files.Output >= 0 && dup2(Files.Output, STDOUT_FILENO) < 0) ||
       (ErrorFd >= 0 && dup2(ErrorFd, STDERR_FILENO) < 0) ||
-      (Inherited >= 0 && fcntl(Inherited, F_SETFD, 0) < 0)) {
-    const int Errno = errno;
-    [[maybe_unused]] ssize_t Ignored = write(ReportFd, &Errno, sizeof Errno);
-    _exit(127);
-  }
+      (Inherited >= 0 && fcntl(Inherited, F_SETFD, 0) < 0))
+    ReportAndEnd(ReportFd);
   execv(Path, Argv);
-  const int Errno = errno;
-  // The parent reads this; if the write fails it still sees status 127.
-  [[maybe_unused]] ssize_t Ignored = write(ReportFd, &Errno, sizeof Errno);
-  _exit(127);
+  ReportAndEnd(ReportFd);
 }
 
 int StatusOf(int WaitStatus) {
@@ -140,9 +154,11 @@ TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, s
     *Error = CannotStartMessage(std::strerror(errno));
     return {1, 0};
   }
+  const pid_t Interpreter = getpid();
   const pid_t Child = fork();
   if (Child == 0)
-    ExecChild(Program.Path.c_str(), Argv.Data(), Files, ErrorPipe[1], Program.Inherited, Report[1]);
+    ExecChild(Program.Path.c_str(), Argv.Data(), Files, ErrorPipe[1], Program.Inherited, Report[1],
+              Interpreter);
   const int ForkErrno = errno;
   close(Report[1]);
   if (ErrorPipe[1] >= 0)

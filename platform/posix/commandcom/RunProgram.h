@@ -7,8 +7,10 @@
 // program, as a shell does, so Ctrl-C stops the program and command.com
 // reports its status. HUP (the window closed) and TERM are passed on to the
 // program, and a second one kills it: either way command.com waits for it
-// and reports that it was told to stop, so its caller can clean up. The
-// program inherits command.com's environment and the original signal mask.
+// and reports that it was told to stop, so its caller can clean up. Killed
+// outright, command.com takes the program with it: the program never
+// outlives command.com to write on unseen. The program inherits
+// command.com's environment and the original signal mask.
 #pragma once
 
 #include <string>

@@ -1,0 +1,147 @@
+// What becomes of a dump's files when the world changes while its program
+// writes: drive C:'s folder moved, replaced or removed, and command.com
+// itself killed outright.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CommandComFixture.h"
+#include "ProcessState.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A program that has started writing and then waits: it writes its name to
+// its output and its process id, one line, to "started-NAME", then reads a
+// line from the pipe "go-NAME" (both in the current folder) and exits with
+// the status that line holds. It starts no other program, so nothing else
+// ever holds its output.
+void WriteHoldingProgram(const std::string& Path) {
+  WriteScript(Path, R"(echo "$1"; echo $$ > "started-$1"; read status < "go-$1"; exit "$status")");
+}
+
+// Makes the pipe that the holding program NAME waits on, in Folder.
+void MakeGoPipe(const std::string& Folder, const std::string& Name) {
+  ASSERT_EQ(mkfifo((Folder + "/go-" + Name).c_str(), 0600), 0);
+}
+
+// Waits until the holding program NAME has written, in Folder; its process
+// id, or 0 when it never got there.
+pid_t WaitUntilWriting(const std::string& Folder, const std::string& Name) {
+  std::string Line;
+  WaitUntil(
+      [&] {
+        Line = ReadFile(Folder + "/started-" + Name);
+        return Line.ends_with('\n');
+      },
+      std::chrono::seconds(20));
+  return Line.ends_with('\n') ? std::stoi(Line) : 0;
+}
+
+// The hidden entries of Folder: command.com's temporaries.
+std::vector<std::string> HiddenIn(const std::string& Folder) {
+  std::vector<std::string> Hidden;
+  std::error_code Ignored;  // a folder not there holds none
+  for (const fs::directory_entry& Entry : fs::directory_iterator(Folder, Ignored))
+    if (Entry.path().filename().string().starts_with('.'))
+      Hidden.push_back(Entry.path().string());
+  return Hidden;
+}
+
+// Drive C:'s folder moved away (the name it is found by taken over by a
+// link to another folder, or by another folder) or removed while the dump
+// runs. Everything happens in the folder the dump began in, wherever it
+// went: a complete dump replaces the earlier one there, an incomplete one
+// is removed from there; the folder now at the old path is left exactly as
+// it is, and no temporary stays anywhere. A folder removed outright takes
+// the temporary with it and the dump cannot be saved.
+TEST_F(CommandComTest, KeepsTheDumpInTheFolderItBeganInWhenTheFolderIsMoved) {
+  WriteHoldingProgram(Bin + "/holding");
+  struct TFolderCase {
+    const char* Name;
+    void (*Change)(const std::string& Drive, const std::string& Moved);
+    const char* ExitWith;  // the program's status once the folder has changed
+    int Status;
+    const char* Err;
+    const char* InMoved;  // big.sql in the folder the dump began in, or none
+  };
+  const std::vector<TFolderCase> FolderCases = {
+      {"moved, a link to a new folder in its place, the dump complete",
+       [](const std::string& Drive, const std::string& Moved) {
+         fs::rename(Drive, Moved);
+         WriteFile(Drive + ".new/big.sql", "new folder's\n");
+         fs::create_directory_symlink(Drive + ".new", Drive);
+       },
+       "0", 0, "", "dump\n"},
+      {"moved, a new folder in its place, the dump failing",
+       [](const std::string& Drive, const std::string& Moved) {
+         fs::rename(Drive, Moved);
+         WriteFile(Drive + "/big.sql", "new folder's\n");
+       },
+       "3", 3, "", "earlier\n"},
+      {"removed, a new folder in its place, the dump complete",
+       [](const std::string& Drive, const std::string&) {
+         fs::remove_all(Drive);
+         WriteFile(Drive + "/big.sql", "new folder's\n");
+       },
+       "0", 1, "Cannot save c:\\big.sql: No such file or directory.\n", nullptr},
+  };
+  int Row = 0;
+  for (const TFolderCase& Case : FolderCases) {
+    SCOPED_TRACE(Case.Name);
+    // A world of its own: the current folder, and drive C:'s folder in it.
+    const std::string World = Scratch.Path() + "/row-" + std::to_string(++Row);
+    const std::string Drive = World + "/c", Moved = Drive + ".old";
+    WriteFile(Drive + "/big.sql", "earlier\n", 0600);
+    MakeGoPipe(World, "dump");
+    TProcessSpec Started =
+        Spec(HandOver(R"(/c holding dump > c:\big.sql)"), {"DBBACKUP_DRIVE_C=" + Drive});
+    Started.Folder = World;
+    TChildProcess Interpreter(Started);
+    ASSERT_NE(WaitUntilWriting(World, "dump"), 0);
+    ASSERT_EQ(HiddenIn(Drive).size(), 1u) << "the dump goes into a temporary";
+
+    Case.Change(Drive, Moved);
+    WriteFile(World + "/go-dump", std::string(Case.ExitWith) + "\n");
+    const TProcessResult Result = Interpreter.Finish();
+    EXPECT_EQ(Result.Status, Case.Status);
+    EXPECT_EQ(Result.Err, Case.Err);
+    // Every file, hidden ones included.
+    const TFiles InMoved = Case.InMoved ? TFiles{{"big.sql", Case.InMoved}} : TFiles{};
+    EXPECT_EQ(FilesUnder(Moved), InMoved);
+    EXPECT_EQ(FilesUnder(Drive), (TFiles{{"big.sql", "new folder's\n"}}));
+  }
+}
+
+// command.com killed outright while its program writes: the program ends
+// with it rather than write on, unseen, into a temporary nobody will save,
+// and the earlier dump stays as it was.
+TEST_F(CommandComTest, TakesItsProgramAlongWhenKilledOutright) {
+  WriteHoldingProgram(Bin + "/holding");
+  MakeGoPipe(Here, "killed");
+  WriteFile(DriveC + "/big.sql", "earlier\n", 0600);
+  TChildProcess Interpreter(Spec(HandOver(R"(/c holding killed > c:\big.sql)"), {}));
+  const pid_t Program = WaitUntilWriting(Here, "killed");
+  ASSERT_NE(Program, 0);
+  const std::vector<std::string> Temporaries = HiddenIn(DriveC);
+  ASSERT_EQ(Temporaries.size(), 1u) << "the dump goes into a temporary";
+  ASSERT_TRUE(AnyProcessHolds(Temporaries.front()));
+
+  kill(Interpreter.Id(), SIGKILL);
+  // Its output pipes close once the program, which shares them, is gone.
+  EXPECT_EQ(Interpreter.Finish().Status, 128 + SIGKILL);
+  const bool Ended = WaitUntil([&] { return HasEnded(Program); }, std::chrono::seconds(20));
+  EXPECT_TRUE(Ended) << "the program runs on without command.com";
+  if (!Ended)
+    kill(Program, SIGKILL);
+  EXPECT_FALSE(AnyProcessHolds(Temporaries.front())) << "something still writes the temporary";
+  EXPECT_EQ(ReadFile(DriveC + "/big.sql"), "earlier\n");
+}
+
+}  // namespace
