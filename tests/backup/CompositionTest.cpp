@@ -68,10 +68,12 @@ TEST(Composition, PreviewAndLaunchTextsInFull) {
 
 TEST(Composition, DumpCommandTakesExtensionAndMaskAsGiven) {
   const TBackupRequest Request{"dbhost", "backup", "abc", "shop", "20040305"};
-  EXPECT_EQ(BuildDumpCommand(Request, ".gz", false),
-            R"(c:\mysql\bin\mysqldump --routines -u backup -pabc -h dbhost shop > c:\shop20040305.gz)");
-  EXPECT_EQ(BuildDumpCommand(Request, "", true),
-            R"(c:\mysql\bin\mysqldump --routines -u backup -p*** -h dbhost shop > c:\shop20040305)");
+  EXPECT_EQ(
+      BuildDumpCommand(Request, ".gz", false),
+      R"(c:\mysql\bin\mysqldump --routines -u backup -pabc -h dbhost shop > c:\shop20040305.gz)");
+  EXPECT_EQ(
+      BuildDumpCommand(Request, "", true),
+      R"(c:\mysql\bin\mysqldump --routines -u backup -p*** -h dbhost shop > c:\shop20040305)");
   EXPECT_EQ(BuildDumpFileName(Request, LaunchExtension), R"(c:\shop20040305.sql)");
 }
 

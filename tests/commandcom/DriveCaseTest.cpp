@@ -49,10 +49,11 @@ TEST(DriveCase, NamesTheEntryThatDiffersOnlyByCase) {
     const std::string Root = Scratch.Path() + "/drive_c";
     std::filesystem::create_directories(Root);
     for (const std::string& Entry : Row.Entries) {
+      const std::string Place = Root + "/";
       if (Entry.ends_with('/'))
-        std::filesystem::create_directories(Root + "/" + Entry);
+        std::filesystem::create_directories(Place + Entry);
       else
-        WriteFile(Root + "/" + Entry, "x");
+        WriteFile(Place + Entry, "x");
     }
     std::string Error;
     const std::optional<std::string> Found = MatchDriveCase(Root, Root + "/" + Row.Asked, &Error);

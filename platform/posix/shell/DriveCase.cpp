@@ -14,7 +14,7 @@ namespace {
 
 // The C.UTF-8 locale knows the case of every letter; glibc has it built in.
 locale_t UnicodeLocale() {
-  static const locale_t Locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  static const locale_t Locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
   return Locale;
 }
 
