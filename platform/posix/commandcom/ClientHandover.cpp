@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -43,6 +44,31 @@ int PipeHolding(const std::string& Text, std::string* Error) {
   return Ends[0];
 }
 
+std::optional<std::string> Variable(const char* Name) {
+  const char* Value = std::getenv(Name);
+  return Value ? std::optional<std::string>(Value) : std::nullopt;
+}
+
+// The lines that include every option file the client would read, in its
+// order.
+std::optional<std::string> OptionFileIncluding(const TOptionFileWords& Chosen,
+                                               const std::string& Client, std::string* Error) {
+  std::string Text;
+  for (const std::string& Name :
+       OptionFilesRead(Chosen, {Variable("MARIADB_HOME"), Variable("MYSQL_HOME")})) {
+    const std::optional<std::string> Line = OptionFileInclusion(Name);
+    if (!Line) {
+      *Error = "The option file " + Name;
+      Error->append(" cannot be named in the one that hands the password over to ")
+          .append(Client)
+          .append(": its name begins or ends with white space, holds a line break or is too long.");
+      return std::nullopt;
+    }
+    Text += *Line;
+  }
+  return Text;
+}
+
 }  // namespace
 
 bool IsClientProgram(const std::string& Program) {
@@ -59,17 +85,25 @@ std::optional<TClientStart> PrepareClientStart(const std::vector<std::string>& W
   TClientWords Taken = TakeClientPassword(Words);
   TClientStart Start;
   if (Taken.Password) {
-    std::optional<std::string> Text = ClientOptionFile(*Taken.Password);
+    std::optional<std::string> Text = OptionFileIncluding(Taken.OptionFiles, Words.front(), Error);
+    std::optional<std::string> Lines =
+        Text ? ClientPasswordLines(*Taken.Password) : std::optional<std::string>();
     std::fill(Taken.Password->begin(), Taken.Password->end(), '\0');
-    if (!Text) {
+    if (!Text)
+      return std::nullopt;
+    if (!Lines) {
       *Error = "The password is too long to hand over to " + Words.front() + ".";
       return std::nullopt;
     }
+    // Room first: a reallocation would leave a copy of the password in freed memory.
+    Text->reserve(Text->size() + Lines->size());
+    Text->append(*Lines);
+    std::fill(Lines->begin(), Lines->end(), '\0');
     Start.OptionFile = PipeHolding(*Text, Error);
     std::fill(Text->begin(), Text->end(), '\0');
     if (Start.OptionFile < 0)
       return std::nullopt;
-    Start.Arguments.push_back("--defaults-extra-file=/dev/fd/" + std::to_string(Start.OptionFile));
+    Start.Arguments.push_back("--defaults-file=/dev/fd/" + std::to_string(Start.OptionFile));
   }
   Start.Arguments.insert(Start.Arguments.end(), Taken.Words.begin() + 1, Taken.Words.end());
   return Start;
