@@ -131,18 +131,23 @@ const std::vector<TListCase> ListCases = {
      {},
      {},
      {"/etc/my.cnf", "/etc/mysql/my.cnf", "~/.my.cnf"}},
-    // The files named here are relative, and there: the client refuses to
-    // start without them.
+    // The files the words name are there, in the current folder (/here in
+    // the rows): the client refuses to start without them.
     {"the extra file before ~/.my.cnf",
      "/srv/maria",
      {},
      {"--defaults-extra-file=extra.cnf"},
-     {"/etc/my.cnf", "/etc/mysql/my.cnf", "/srv/maria/my.cnf", "extra.cnf", "~/.my.cnf"}},
+     {"/etc/my.cnf", "/etc/mysql/my.cnf", "/srv/maria/my.cnf", "/here/extra.cnf", "~/.my.cnf"}},
+    {"the extra file by a longer way",
+     {},
+     {},
+     {"--defaults-extra-file=./sub/..//extra.cnf"},
+     {"/etc/my.cnf", "/etc/mysql/my.cnf", "/here/extra.cnf", "~/.my.cnf"}},
     {"--defaults-file alone, the extra file ignored",
      "/srv/maria",
      {},
      {"--defaults-extra-file=extra.cnf", "--defaults-file=only.cnf"},
-     {"only.cnf"}},
+     {"/here/only.cnf"}},
     {"a group suffix changes no file",
      {},
      {},
@@ -179,24 +184,20 @@ TEST(ClientOptionFiles, ListsThemInTheClientsOrder) {
   const TScratchFolder Here;
   WriteFile(Here.Path() + "/extra.cnf", "[client]\n");
   WriteFile(Here.Path() + "/only.cnf", "[client]\n");
+  std::filesystem::create_directory(Here.Path() + "/sub");
   for (const TListCase& Case : ListCases) {
     SCOPED_TRACE(Case.Name);
     std::vector<std::string> Words = {"mysqldump"};
     Words.insert(Words.end(), Case.Words.begin(), Case.Words.end());
     const TOptionFileWords Chosen = ReadOptionFileWords(Words);
-    const std::vector<std::string> Files =
-        OptionFilesRead(Chosen, {Case.MariadbHome, Case.MysqlHome});
-    EXPECT_EQ(Files, Case.Files);
+    EXPECT_EQ(OptionFilesRead(Chosen, {Case.MariadbHome, Case.MysqlHome, "/here"}), Case.Files);
     if (!Installed)
       continue;
-    // The client lists a file that its words name from the root (and reads
-    // it from where it started, as an included one is); it lists a
-    // --defaults-file alone, with no blank after it.
+    // It lists a --defaults-file alone, with no blank after it.
     std::string Line;
-    for (const std::string& File : Files) {
-      const bool Named = File == Chosen.ExtraFile || File == Chosen.DefaultsFile;
-      Line += (Named ? Here.Path() + "/" + File : File) + (Chosen.DefaultsFile ? "" : " ");
-    }
+    for (const std::string& File :
+         OptionFilesRead(Chosen, {Case.MariadbHome, Case.MysqlHome, Here.Path()}))
+      Line += File + (Chosen.DefaultsFile ? "" : " ");
     EXPECT_EQ(ListedByTheClient(Case, Here.Path()), Line);
   }
   if (!Installed)
@@ -205,7 +206,7 @@ TEST(ClientOptionFiles, ListsThemInTheClientsOrder) {
 
 TEST(ClientOptionFiles, NoDefaultsReadsNone) {
   const TOptionFileWords Chosen = ReadOptionFileWords({"mysqldump", "--no-defaults"});
-  EXPECT_EQ(OptionFilesRead(Chosen, {"/srv/maria", {}}), std::vector<std::string>{});
+  EXPECT_EQ(OptionFilesRead(Chosen, {"/srv/maria", {}, "/here"}), std::vector<std::string>{});
 }
 
 struct TInclusionCase {

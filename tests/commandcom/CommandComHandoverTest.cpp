@@ -47,11 +47,11 @@ done)");
       {"an extra file is read before ~/.my.cnf",
        R"(/c c:\mysql\bin\client --defaults-extra-file=extra.cnf -ps3cret shop)",
        "[option file]\n!include /etc/my.cnf\n!include /etc/mysql/my.cnf\n!include " + Home +
-           "/my.cnf\n!include extra.cnf\n!include "
-           "~/.my.cnf\n[client]\npassword=\"s3cret\"\n[shop]\n"},
+           "/my.cnf\n!include " + Here +
+           "/extra.cnf\n!include ~/.my.cnf\n[client]\npassword=\"s3cret\"\n[shop]\n"},
       {"--defaults-file is the one file",
        R"(/c c:\mysql\bin\client --defaults-file=only.cnf -ps3cret shop)",
-       "[option file]\n!include only.cnf\n[client]\npassword=\"s3cret\"\n[shop]\n"},
+       "[option file]\n!include " + Here + "/only.cnf\n[client]\npassword=\"s3cret\"\n[shop]\n"},
       {"--no-defaults: the password alone", R"(/c c:\mysql\bin\client --no-defaults -ps3cret shop)",
        "[option file]\n[client]\npassword=\"s3cret\"\n[shop]\n"},
       {"a group suffix stays a word",
@@ -92,6 +92,8 @@ TEST_F(CommandComTest, TheTypedPasswordComesAfterEveryOptionFile) {
             0600);
   WriteFile(Here + "/extra.cnf", "[mysqldump]\nuser=extra\npassword=no\nssl-verify-server-cert\n");
   WriteFile(Here + "/only.cnf", "[client]\npassword=no\nhost=only\n");
+  // Ignored, with a warning that shows once.
+  WriteFile(Here + "/open.cnf", "[client]\npassword=no\nhost=open\n", 0666);
   const std::vector<std::string> Environment = {"MARIADB_HOME=" + Home};
   const std::string Password = "Typed-Pw";
   const std::string Heading = " would have been started with the following arguments:\n";
@@ -103,6 +105,7 @@ TEST_F(CommandComTest, TheTypedPasswordComesAfterEveryOptionFile) {
   const std::vector<TReadCase> ReadCases = {
       {"the usual files", ""},
       {"an extra file", "--defaults-extra-file=extra.cnf "},
+      {"an extra file anyone may change", "--defaults-extra-file=open.cnf "},
       {"--defaults-file", "--defaults-file=only.cnf "},
       {"a group suffix", "--defaults-group-suffix=_x "},
       {"--no-defaults", "--no-defaults "},
@@ -130,7 +133,7 @@ TEST_F(CommandComTest, TheTypedPasswordComesAfterEveryOptionFile) {
     const TProcessResult Result = RunProcess(
         Spec(HandOver(std::string(R"(/c c:\mysql\bin\mysqldump )") + Arguments), Environment));
     EXPECT_EQ(Result.Status, 0);
-    EXPECT_EQ(Result.Err, "");
+    EXPECT_EQ(Result.Err, Typed.Err);
     EXPECT_EQ(Result.Out, std::string(Tool)
                               .append(Heading)
                               .append(FileOptions)
@@ -138,6 +141,38 @@ TEST_F(CommandComTest, TheTypedPasswordComesAfterEveryOptionFile) {
                               .append(Password)
                               .append(" shop \n"));
   }
+}
+
+// A fault in an option file stops the client before it connects. It
+// would read an included file only up to the fault and go on without the
+// rest (here its TLS check), so command.com lets it read its files first:
+// with a fault it stops, saying what the client says by hand, and nothing
+// runs, is written or is left.
+TEST_F(CommandComTest, StopsAsTheClientDoesOnAFaultInItsOptionFiles) {
+  if (!std::filesystem::exists(InstalledDump))
+    GTEST_SKIP() << "no mariadb-dump installed";
+  std::filesystem::create_directories(DriveC + "/mysql/bin");
+  std::filesystem::create_symlink(InstalledDump, DriveC + "/mysql/bin/mysqldump");
+  WriteFile(Scratch.Path() + "/.my.cnf",
+            "[client]\nhost=127.0.0.1\nport=1\n[client\nssl-verify-server-cert\n", 0600);
+  TProcessSpec ByHand = Spec({}, {});
+  ByHand.Arguments = {InstalledDump, "-u", "backup", "-pTyped-Pw", "shop"};
+  const TProcessResult Typed = RunProcess(ByHand);
+  ASSERT_EQ(Typed.Status, 1);
+  EXPECT_EQ(Typed.Err,
+            "error: Wrong group definition in config file: " + Scratch.Path() +
+                "/.my.cnf at line 4\nFatal error in defaults handling. Program aborted\n");
+
+  const TProcessResult Result =
+      Run(R"(/c c:\mysql\bin\mysqldump -u backup -pTyped-Pw shop > c:\shop.sql)");
+  EXPECT_EQ(Result.Status, 1);
+  EXPECT_EQ(Result.Out, "");
+  EXPECT_EQ(Result.Err, Typed.Err);
+  std::vector<std::string> Left;
+  for (const auto& Entry : std::filesystem::directory_iterator(DriveC))
+    Left.push_back(Entry.path().filename());
+  std::sort(Left.begin(), Left.end());
+  EXPECT_EQ(Left, (std::vector<std::string>{"mysql", "tools"}));
 }
 
 }  // namespace

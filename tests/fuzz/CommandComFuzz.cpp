@@ -50,7 +50,7 @@ void RequireSoundHandover(const std::vector<std::string>& Words) {
   Require(Taken.Words.empty() == Words.empty());
   if (!Words.empty())
     Require(Taken.Words.front() == Words.front());
-  for (const std::string& Name : OptionFilesRead(Taken.OptionFiles, {"~/", {}})) {
+  for (const std::string& Name : OptionFilesRead(Taken.OptionFiles, {"~/", {}, "/fuzz/here"})) {
     const std::optional<std::string> Line = OptionFileInclusion(Name);
     if (!Line)
       continue;

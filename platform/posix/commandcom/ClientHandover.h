@@ -30,9 +30,13 @@ struct TClientStart {
   int OptionFile = -1;                 // the pipe's read end, or -1
 };
 
-// The arguments to start a client with (Words[0] its name), and the pipe
-// that holds its password when a word gave one. Nothing, with *Error set to
-// one sentence, when the password cannot be handed over. Reads
-// $MARIADB_HOME and $MYSQL_HOME, as the client does.
-std::optional<TClientStart> PrepareClientStart(const std::vector<std::string>& Words,
+// The arguments to start client Program with (Words[0] its name as typed),
+// and the pipe that holds its password when a word gave one. Nothing, with
+// *Error set to one sentence, when the password cannot be handed over, and
+// to the client's own words when it cannot read its option files: before a
+// password is handed over, the client reads them once by itself (see
+// ClientHandover.cpp). Reads $MARIADB_HOME and $MYSQL_HOME, as the client
+// does.
+std::optional<TClientStart> PrepareClientStart(const std::string& Program,
+                                               const std::vector<std::string>& Words,
                                                std::string* Error);

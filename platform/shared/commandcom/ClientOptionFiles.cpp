@@ -18,6 +18,13 @@ std::string FolderKey(const std::string& Folder) {
   return Key;
 }
 
+// A file that the client's words name, as the client names it.
+std::string FromFolder(const std::string& Name, const std::string& Folder) {
+  if (Name.starts_with('/') || Name.starts_with('~') || Folder.empty())
+    return Name;
+  return (std::filesystem::path(Folder) / Name).lexically_normal().generic_string();
+}
+
 // What the client trims from the ends of a name after "!include", in the
 // Latin-1 character set it reads option files in.
 bool IsTrimmed(char c) { return c == ' ' || (c >= '\t' && c <= '\r') || c == '\xA0'; }
@@ -50,11 +57,11 @@ TOptionFileWords ReadOptionFileWords(const std::vector<std::string>& Words) {
 }
 
 std::vector<std::string> OptionFilesRead(const TOptionFileWords& Chosen,
-                                         const TOptionFileHomes& Homes) {
+                                         const TOptionFilePlaces& Places) {
   if (Chosen.NoDefaults)
     return {};
   if (Chosen.DefaultsFile)
-    return {*Chosen.DefaultsFile};
+    return {FromFolder(*Chosen.DefaultsFile, Places.Folder)};
   // A folder the client meets again moves to the end of its list.
   std::vector<std::string> Folders = {"/etc/", "/etc/mysql/"};
   auto Add = [&Folders](const std::string& Folder) {
@@ -62,7 +69,8 @@ std::vector<std::string> OptionFilesRead(const TOptionFileWords& Chosen,
     Folders.push_back(Folder);
   };
   // Set but empty, $MARIADB_HOME still hides $MYSQL_HOME, and adds nothing.
-  const std::optional<std::string>& Home = Homes.MariadbHome ? Homes.MariadbHome : Homes.MysqlHome;
+  const std::optional<std::string>& Home =
+      Places.MariadbHome ? Places.MariadbHome : Places.MysqlHome;
   if (Home && !Home->empty())
     Add(FolderKey(*Home));
   Add(std::string(ExtraFilePlace));
@@ -71,7 +79,7 @@ std::vector<std::string> OptionFilesRead(const TOptionFileWords& Chosen,
   for (const std::string& Folder : Folders) {
     if (Folder == ExtraFilePlace) {
       if (Chosen.ExtraFile)
-        Files.push_back(*Chosen.ExtraFile);
+        Files.push_back(FromFolder(*Chosen.ExtraFile, Places.Folder));
     } else {
       // In a home folder the file is hidden.
       Files.push_back(Folder + (Folder.starts_with('~') ? ".my.cnf" : "my.cnf"));

@@ -36,17 +36,20 @@ struct TOptionFileWords {
 
 TOptionFileWords ReadOptionFileWords(const std::vector<std::string>& Words);
 
-// The values of $MARIADB_HOME and $MYSQL_HOME, nothing for one not set.
-struct TOptionFileHomes {
+// Where else the client looks: the values of $MARIADB_HOME and
+// $MYSQL_HOME (nothing for one not set), and the current folder.
+struct TOptionFilePlaces {
   std::optional<std::string> MariadbHome;
   std::optional<std::string> MysqlHome;
+  std::string Folder;
 };
 
-// The files the client reads, in its order, named as it names them: "~/"
-// stands for its home folder, which the client itself finds, and a
-// relative name is taken from the current folder.
+// The files the client reads, in its order, named as it names them in its
+// messages: "~/" stands for its home folder, which the client itself
+// finds; a file its words name is taken from the current folder when
+// relative, and named from the root; one relative to a home stays so.
 std::vector<std::string> OptionFilesRead(const TOptionFileWords& Chosen,
-                                         const TOptionFileHomes& Homes);
+                                         const TOptionFilePlaces& Places);
 
 // "!include NAME\n", which makes the client read NAME right there as it
 // reads it among its own files: a file that is missing is passed over, one
