@@ -94,6 +94,10 @@ const std::vector<TTakeCase> TakeCases = {
      "--defaults-group-suffix=x --defaults-extra-file=my.cnf -pX",
      {"--defaults-group-suffix=x"},
      "X"},
+    {"a login path stays, for MySQL's clients",
+     "--login-path=backup --defaults-extra-file=my.cnf -pX",
+     {"--login-path=backup"},
+     "X"},
     // The client refuses these, as it would have.
     {"a second --defaults-extra-file= stays",
      "--defaults-extra-file=a --defaults-extra-file=b -pX",

@@ -39,7 +39,7 @@ TOptionFileWords ReadOptionFileWords(const std::vector<std::string>& Words) {
     ++i;
     return Chosen;
   }
-  bool GroupSuffix = false;
+  bool GroupSuffix = false, LoginPath = false, NoLoginPaths = false;
   for (; i < Words.size(); ++i) {
     const std::string_view Word = Words[i];
     if (const std::string_view Option = "--defaults-file=";
@@ -50,6 +50,10 @@ TOptionFileWords ReadOptionFileWords(const std::vector<std::string>& Words) {
       Chosen.ExtraFile = Word.substr(Extra.size());
     else if (!GroupSuffix && Word.starts_with("--defaults-group-suffix="))
       GroupSuffix = true;
+    else if (!LoginPath && Word.starts_with("--login-path="))
+      LoginPath = true;
+    else if (!NoLoginPaths && Word == "--no-login-paths")
+      NoLoginPaths = true;
     else
       break;
   }

@@ -27,6 +27,8 @@ inline constexpr std::size_t MaxOptionFileLine = 4094;
 // name): "--no-defaults" as the first, or else "--defaults-file=",
 // "--defaults-extra-file=" and "--defaults-group-suffix=" in any order,
 // each once; a second one of a kind ends them, and the client refuses it.
+// MySQL's clients take "--login-path=" and "--no-login-paths" among them
+// too (MariaDB's refuse those anywhere).
 struct TOptionFileWords {
   std::size_t End = 1;                      // the first word after them
   bool NoDefaults = false;                  // no option file at all

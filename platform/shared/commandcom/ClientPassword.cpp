@@ -188,7 +188,9 @@ TClientWords TakeClientPassword(const std::vector<std::string>& Words) {
   // The option file names the files that these words name.
   if (HandOver) {
     for (std::size_t i = 1; i < Chosen.End; ++i) {
-      if (!Words[i].starts_with("--defaults-group-suffix="))
+      const std::string_view Word = Words[i];
+      if (Word == "--no-defaults" || Word.starts_with("--defaults-file=") ||
+          Word.starts_with("--defaults-extra-file="))
         Kept[i] = 0;
     }
   }

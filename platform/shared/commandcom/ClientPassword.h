@@ -40,7 +40,8 @@ struct TClientWords {
   // cluster keeps its other letters ("-vpX" becomes "-v"). A handed-over
   // password also takes the place of the words that choose option files
   // ("--no-defaults", "--defaults-file=", "--defaults-extra-file="), since
-  // its option file reads what they chose; "--defaults-group-suffix=" stays.
+  // its option file reads what they chose; the others among them
+  // ("--defaults-group-suffix=", a login path) stay.
   std::vector<std::string> Words;
   // The password to hand over, from the last password option when that is
   // a "-pVALUE"; nothing when no such word counts.
