@@ -1,5 +1,5 @@
 // Taking a MySQL client's password out of its words, each edge decision
-// pinned, and the option file that hands it over, read back by the real
+// pinned, and the lines that hand it over, read back by the real
 // mariadb-dump.
 #include <gtest/gtest.h>
 
@@ -82,24 +82,33 @@ const std::vector<TTakeCase> TakeCases = {
     {"--disable-password -pX", "--disable-password -pX", {}, "X"},
     {"--enable-password -pX", "--enable-password -pX", {}, "X"},
     {"-pX --skip-password: none", "-pX --skip-password", {"--skip-password"}, {}},
-    // The option-file options the client reads first.
-    {"--defaults-group-suffix= first",
+    // The words that choose option files: the option file names what they
+    // name, but for a group suffix, which the client still needs to be told.
+    {"--defaults-group-suffix= stays",
      "--defaults-group-suffix=x -u backup -pX",
      {"--defaults-group-suffix=x", "-u", "backup"},
      "X"},
-    {"--no-defaults first",
-     "--no-defaults -u backup -pX",
-     {"--no-defaults", "-u", "backup", "-pX"},
-     {}},
-    {"--defaults-file= first: only that file is read",
-     "--defaults-file=my.cnf -pX",
-     {"--defaults-file=my.cnf", "-pX"},
-     {}},
-    {"--defaults-extra-file= after another",
+    {"--no-defaults goes", "--no-defaults -u backup -pX", {"-u", "backup"}, "X"},
+    {"--defaults-file= goes", "--defaults-file=my.cnf -pX", {}, "X"},
+    {"--defaults-extra-file= goes",
      "--defaults-group-suffix=x --defaults-extra-file=my.cnf -pX",
-     {"--defaults-group-suffix=x", "--defaults-extra-file=my.cnf", "-pX"},
+     {"--defaults-group-suffix=x"},
+     "X"},
+    {"a login path stays, for MySQL's clients",
+     "--login-path=backup --defaults-extra-file=my.cnf -pX",
+     {"--login-path=backup"},
+     "X"},
+    // The client refuses these, as it would have.
+    {"a second --defaults-extra-file= stays",
+     "--defaults-extra-file=a --defaults-extra-file=b -pX",
+     {"--defaults-extra-file=b"},
+     "X"},
+    // Unknown there, so the word after it is left alone too.
+    {"--no-defaults after another option",
+     "-u backup --no-defaults -pX",
+     {"-u", "backup", "--no-defaults", "-pX"},
      {}},
-    // Nothing is handed over, so nothing clashes: the dead value still goes.
+    // Nothing is handed over, so those words stay: the dead value still goes.
     {"--no-defaults with a value the client asks over",
      "--no-defaults -pX -p",
      {"--no-defaults", "-p"},
@@ -157,7 +166,7 @@ TEST(ClientPassword, WritesTheOptionFile) {
   ASSERT_EQ(LongestValue % 2, 1u);  // so that LongestValue / 2 backslashes and "a" fill it
   for (const TOptionFileCase& Case : OptionFileCases) {
     SCOPED_TRACE(Case.Name);
-    EXPECT_EQ(ClientOptionFile(Case.Password), Case.Text);
+    EXPECT_EQ(ClientPasswordLines(Case.Password), Case.Text);
   }
 }
 
@@ -176,7 +185,7 @@ const std::string ReadArguments =
     std::string(InstalledDump) + " would have been started with the following arguments:\n";
 
 // The client's own option-file reader gives back every password that
-// ClientOptionFile writes.
+// ClientPasswordLines writes.
 TEST(ClientPassword, TheClientReadsThePasswordBack) {
   if (!std::filesystem::exists(InstalledDump))
     GTEST_SKIP() << "no mariadb-dump installed";
@@ -198,7 +207,7 @@ TEST(ClientPassword, TheClientReadsThePasswordBack) {
   };
   for (const std::string& Password : Passwords) {
     SCOPED_TRACE(Password.substr(0, 40));
-    const std::optional<std::string> Text = ClientOptionFile(Password);
+    const std::optional<std::string> Text = ClientPasswordLines(Password);
     ASSERT_TRUE(Text.has_value());
     const TProcessResult Result = PrintDefaults(*Text);
     EXPECT_EQ(Result.Status, 0);
@@ -208,7 +217,7 @@ TEST(ClientPassword, TheClientReadsThePasswordBack) {
   }
 }
 
-// Why ClientOptionFile refuses a longer password: the client reads one
+// Why ClientPasswordLines refuses a longer password: the client reads one
 // more character as a second line, here the closing quote.
 TEST(ClientPassword, TheClientCutsALongerLine) {
   if (!std::filesystem::exists(InstalledDump))

@@ -84,7 +84,7 @@ TEST_F(CommandComTest, LinksTheDumpUtilityOnFirstUse) {
     TScratchFolder Utilities;
     for (const char* Name : Case.Utilities)
       WriteScript(Utilities.Path() + "/" + Name, std::string("printf %s ") + Name + R"(; for a; do
-  case $a in --defaults-extra-file=*) printf ' [option file]' ;; *) printf ' %s' "$a" ;; esac
+  case $a in --defaults-file=*) printf ' [option file]' ;; *) printf ' %s' "$a" ;; esac
 done; echo; echo "--" >&2)");
     std::filesystem::remove_all(DriveC + "/mysql");
 

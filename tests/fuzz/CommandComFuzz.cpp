@@ -1,6 +1,7 @@
 // command.com's parser, drive mapping and password hand-over on arbitrary
 // bytes: no crash, no undefined behaviour, every mapped path inside its
-// drive's folder, and an option file that holds its password on one line.
+// drive's folder, and an option file that includes each file on a line of
+// its own and holds its password on one line.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -40,17 +41,25 @@ void RequireInsideRoot(std::string_view Word) {
   }
 }
 
-// The client keeps its name and loses words only; the option file has its
-// two lines and nothing after them.
+// The client keeps its name and loses words only; each file the option
+// file includes takes one line, and the password its two lines and nothing
+// after them.
 void RequireSoundHandover(const std::vector<std::string>& Words) {
   const TClientWords Taken = TakeClientPassword(Words);
   Require(Taken.Words.size() <= Words.size());
   Require(Taken.Words.empty() == Words.empty());
   if (!Words.empty())
     Require(Taken.Words.front() == Words.front());
+  for (const std::string& Name : OptionFilesRead(Taken.OptionFiles, {"~/", {}, "/fuzz/here"})) {
+    const std::optional<std::string> Line = OptionFileInclusion(Name);
+    if (!Line)
+      continue;
+    Require(Line->starts_with("!include ") && Line->find('\n') == Line->size() - 1);
+    Require(Line->size() - 1 <= MaxOptionFileLine);
+  }
   if (!Taken.Password)
     return;
-  const std::optional<std::string> File = ClientOptionFile(*Taken.Password);
+  const std::optional<std::string> File = ClientPasswordLines(*Taken.Password);
   if (!File)
     return;
   const std::string_view Text = *File;

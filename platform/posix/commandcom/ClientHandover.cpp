@@ -1,17 +1,24 @@
 #include "ClientHandover.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
+#include "ArgumentVector.h"
 #include "ClientPassword.h"
+#include "CommandMessages.h"
 #include "DrivePath.h"
 #include "DrivePrepare.h"
 #include "DriveRoot.h"
+#include "StopSignals.h"
 
 namespace {
 
@@ -43,6 +50,96 @@ int PipeHolding(const std::string& Text, std::string* Error) {
   return Ends[0];
 }
 
+std::optional<std::string> Variable(const char* Name) {
+  const char* Value = std::getenv(Name);
+  return Value ? std::optional<std::string>(Value) : std::nullopt;
+}
+
+// The lines that include every option file the client would read, in its
+// order.
+std::optional<std::string> OptionFileIncluding(const TOptionFileWords& Chosen,
+                                               const std::string& Client, std::string* Error) {
+  std::string Text;
+  std::error_code Unknown;
+  const TOptionFilePlaces Places = {Variable("MARIADB_HOME"), Variable("MYSQL_HOME"),
+                                    std::filesystem::current_path(Unknown).string()};
+  for (const std::string& Name : OptionFilesRead(Chosen, Places)) {
+    const std::optional<std::string> Line = OptionFileInclusion(Name);
+    if (!Line) {
+      *Error = "The option file " + Name;
+      Error->append(" cannot be named in the one that hands the password over to ")
+          .append(Client)
+          .append(": its name begins or ends with white space, holds a line break or is too long.");
+      return std::nullopt;
+    }
+    Text += *Line;
+  }
+  return Text;
+}
+
+// Whether client Program reads the option files that its words choose
+// without a fault, started with those words (up to End) and
+// --print-defaults. An included file with a fault is read only up to it and
+// the client goes on without the rest (its TLS settings, say), where it
+// stops when it reads the file itself; so it reads them once as it would,
+// printing what it read to nowhere, and its own messages become *Error when
+// it fails.
+bool ReadsItsOptionFiles(const std::string& Program, const std::vector<std::string>& Words,
+                         std::size_t End, std::string* Error) {
+  std::vector<std::string> Check = {Program};
+  Check.insert(Check.end(), Words.begin() + 1, Words.begin() + static_cast<std::ptrdiff_t>(End));
+  Check.emplace_back("--print-defaults");
+  const TArgumentVector Argv(std::move(Check));
+  int Messages[2];
+  if (pipe2(Messages, O_CLOEXEC) != 0) {
+    *Error = CannotStartMessage(std::strerror(errno));
+    return false;
+  }
+  posix_spawn_file_actions_t Files;
+  posix_spawn_file_actions_init(&Files);
+  posix_spawn_file_actions_addopen(&Files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&Files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&Files, Messages[1], STDERR_FILENO);
+  // The signals as command.com found them, as for the program itself.
+  posix_spawnattr_t Attributes;
+  posix_spawnattr_init(&Attributes);
+  sigset_t Held;
+  sigemptyset(&Held);
+  for (const int Signal : {SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGCHLD})
+    sigaddset(&Held, Signal);
+  posix_spawnattr_setsigdefault(&Attributes, &Held);
+  posix_spawnattr_setsigmask(&Attributes, &OriginalSignalMask());
+  posix_spawnattr_setflags(&Attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  pid_t Child = -1;
+  const int Failed =
+      posix_spawn(&Child, Program.c_str(), &Files, &Attributes, Argv.Data(), environ);
+  posix_spawnattr_destroy(&Attributes);
+  posix_spawn_file_actions_destroy(&Files);
+  close(Messages[1]);
+  std::string Said;
+  char Buffer[4096];
+  ssize_t Got;
+  while (Failed == 0 &&
+         ((Got = read(Messages[0], Buffer, sizeof Buffer)) > 0 || (Got < 0 && errno == EINTR))) {
+    if (Got > 0)
+      Said.append(Buffer, static_cast<std::size_t>(Got));
+  }
+  close(Messages[0]);
+  if (Failed != 0) {
+    *Error = CannotRunMessage(Words.front(), std::strerror(Failed));
+    return false;
+  }
+  int Status = 0;
+  while (waitpid(Child, &Status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(Status) && WEXITSTATUS(Status) == 0)
+    return true;
+  while (!Said.empty() && Said.back() == '\n')
+    Said.pop_back();
+  *Error = Said.empty() ? Words.front() + " cannot read its option files." : Said;
+  return false;
+}
+
 }  // namespace
 
 bool IsClientProgram(const std::string& Program) {
@@ -54,22 +151,36 @@ bool IsClientProgram(const std::string& Program) {
                       std::filesystem::path(*Place).parent_path();
 }
 
-std::optional<TClientStart> PrepareClientStart(const std::vector<std::string>& Words,
+std::optional<TClientStart> PrepareClientStart(const std::string& Program,
+                                               const std::vector<std::string>& Words,
                                                std::string* Error) {
   TClientWords Taken = TakeClientPassword(Words);
   TClientStart Start;
-  if (Taken.Password) {
-    std::optional<std::string> Text = ClientOptionFile(*Taken.Password);
+  if (Taken.Password && !Taken.OptionFiles.NoDefaults &&
+      !ReadsItsOptionFiles(Program, Words, Taken.OptionFiles.End, Error)) {
     std::fill(Taken.Password->begin(), Taken.Password->end(), '\0');
-    if (!Text) {
+    return std::nullopt;
+  }
+  if (Taken.Password) {
+    std::optional<std::string> Text = OptionFileIncluding(Taken.OptionFiles, Words.front(), Error);
+    std::optional<std::string> Lines =
+        Text ? ClientPasswordLines(*Taken.Password) : std::optional<std::string>();
+    std::fill(Taken.Password->begin(), Taken.Password->end(), '\0');
+    if (!Text)
+      return std::nullopt;
+    if (!Lines) {
       *Error = "The password is too long to hand over to " + Words.front() + ".";
       return std::nullopt;
     }
+    // Room first: a reallocation would leave a copy of the password in freed memory.
+    Text->reserve(Text->size() + Lines->size());
+    Text->append(*Lines);
+    std::fill(Lines->begin(), Lines->end(), '\0');
     Start.OptionFile = PipeHolding(*Text, Error);
     std::fill(Text->begin(), Text->end(), '\0');
     if (Start.OptionFile < 0)
       return std::nullopt;
-    Start.Arguments.push_back("--defaults-extra-file=/dev/fd/" + std::to_string(Start.OptionFile));
+    Start.Arguments.push_back("--defaults-file=/dev/fd/" + std::to_string(Start.OptionFile));
   }
   Start.Arguments.insert(Start.Arguments.end(), Taken.Words.begin() + 1, Taken.Words.end());
   return Start;

@@ -4,10 +4,17 @@
 // local user could read in /proc/PID/cmdline until the program blanks it.
 // The words are taken out (ClientPassword.h) and the password goes into an
 // option file that the program reads from a pipe, named by a first argument
-// "--defaults-extra-file=/dev/fd/N": both MariaDB's and MySQL's clients read
-// that option first, only this user's processes can open the pipe, and
-// nothing reaches a disk. (The MYSQL_PWD variable would also do, but MySQL
-// has deprecated it.)
+// "--defaults-file=/dev/fd/N": only this user's processes can open the pipe,
+// and nothing reaches a disk. With that argument the client reads that file
+// alone, so the file first includes every option file that the client
+// would have read (ClientOptionFiles.h), in its order, and then gives the
+// password: the password comes after every other one, as "-pVALUE" did,
+// and every other setting of the user's files still applies. (MySQL's
+// clients read their login path file, ~/.mylogin.cnf, after it all the
+// same: a password stored there for a group they read still wins.) An
+// extra file ("--defaults-extra-file") is read before ~/.my.cnf, which
+// would have the last word; the MYSQL_PWD variable counts for less than any
+// option file, and MySQL has deprecated it.
 #pragma once
 
 #include <optional>
@@ -23,8 +30,13 @@ struct TClientStart {
   int OptionFile = -1;                 // the pipe's read end, or -1
 };
 
-// The arguments to start a client with (Words[0] its name), and the pipe
-// that holds its password when a word gave one. Nothing, with *Error set to
-// one sentence, when the password cannot be handed over.
-std::optional<TClientStart> PrepareClientStart(const std::vector<std::string>& Words,
+// The arguments to start client Program with (Words[0] its name as typed),
+// and the pipe that holds its password when a word gave one. Nothing, with
+// *Error set to one sentence, when the password cannot be handed over, and
+// to the client's own words when it cannot read its option files: before a
+// password is handed over, the client reads them once by itself (see
+// ClientHandover.cpp). Reads $MARIADB_HOME and $MYSQL_HOME, as the client
+// does.
+std::optional<TClientStart> PrepareClientStart(const std::string& Program,
+                                               const std::vector<std::string>& Words,
                                                std::string* Error);

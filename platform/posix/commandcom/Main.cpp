@@ -139,7 +139,7 @@ TCommandResult RunCommand(const std::string& Parameters) {
     Program.Name = Parsed->Words.front();
     Program.Path = std::move(*Found);
     if (IsClientProgram(Program.Path)) {
-      Client = PrepareClientStart(Parsed->Words, &Error);
+      Client = PrepareClientStart(Program.Path, Parsed->Words, &Error);
       if (!Client)
         return Fail(Result, Error);
       Program.Arguments = std::move(Client->Arguments);

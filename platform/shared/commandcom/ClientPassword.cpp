@@ -118,32 +118,6 @@ TLetterValue LetterValue(char Letter) {
   return TLetterValue::Required;
 }
 
-// The client reads its option-file options before any other, and only at
-// the front of its words: "--no-defaults" first, or "--defaults-file=",
-// "--defaults-extra-file=" and "--defaults-group-suffix=" in any order.
-struct TOptionFileWords {
-  std::size_t End = 1;   // the first word after them
-  bool Clashes = false;  // with a "--defaults-extra-file=" put before them
-};
-
-TOptionFileWords LeadingOptionFileWords(const std::vector<std::string>& Words) {
-  TOptionFileWords Leading;
-  std::size_t& i = Leading.End;
-  // --no-defaults is taken only as the first argument.
-  if (i < Words.size() && Words[i] == "--no-defaults")
-    return {i + 1, true};
-  for (; i < Words.size(); ++i) {
-    const std::string_view Word = Words[i];
-    // With --defaults-file only that file is read; a second extra file is
-    // an error.
-    if (Word.starts_with("--defaults-file=") || Word.starts_with("--defaults-extra-file="))
-      Leading.Clashes = true;
-    else if (!Word.starts_with("--defaults-group-suffix="))
-      break;
-  }
-  return Leading;
-}
-
 enum class TPasswordForm { WithValue, Bare, Long };
 
 struct TPasswordOption {
@@ -197,11 +171,11 @@ std::vector<TPasswordOption> FindPasswordOptions(const std::vector<std::string>&
 }  // namespace
 
 TClientWords TakeClientPassword(const std::vector<std::string>& Words) {
-  const TOptionFileWords Leading = LeadingOptionFileWords(Words);
-  const std::vector<TPasswordOption> Found = FindPasswordOptions(Words, Leading.End);
+  const TOptionFileWords Chosen = ReadOptionFileWords(Words);
+  const std::vector<TPasswordOption> Found = FindPasswordOptions(Words, Chosen.End);
   const bool HandOver = !Found.empty() && Found.back().Form == TPasswordForm::WithValue;
-  if (Found.empty() || (HandOver && Leading.Clashes))
-    return {Words, std::nullopt};
+  if (Found.empty())
+    return {Words, std::nullopt, Chosen};
 
   // How much of each word stays. A handed-over password comes first, so
   // every password option before the last goes: any would override it.
@@ -211,7 +185,16 @@ TClientWords TakeClientPassword(const std::vector<std::string>& Words) {
     if (HandOver || Option.Form == TPasswordForm::WithValue)
       Kept[Option.Word] = Option.Letter > 1 ? Option.Letter : 0;  // the letters before "p"
   }
-  TClientWords Result;
+  // The option file names the files that these words name.
+  if (HandOver) {
+    for (std::size_t i = 1; i < Chosen.End; ++i) {
+      const std::string_view Word = Words[i];
+      if (Word == "--no-defaults" || Word.starts_with("--defaults-file=") ||
+          Word.starts_with("--defaults-extra-file="))
+        Kept[i] = 0;
+    }
+  }
+  TClientWords Result{{}, std::nullopt, Chosen};
   for (std::size_t i = 0; i < Words.size(); ++i) {
     if (Kept[i] != 0)
       Result.Words.push_back(Words[i].substr(0, Kept[i]));
@@ -221,7 +204,7 @@ TClientWords TakeClientPassword(const std::vector<std::string>& Words) {
   return Result;
 }
 
-std::optional<std::string> ClientOptionFile(const std::string& Password) {
+std::optional<std::string> ClientPasswordLines(const std::string& Password) {
   std::string Line = "password=\"";
   for (char c : Password) {
     switch (c) {

@@ -1,6 +1,7 @@
 // Taking the password out of a MySQL client's arguments, as pure functions
-// on words and text: which words give the password, and the option file
-// that hands it over instead (ClientHandover.h does the handing).
+// on words and text: which words give the password, and the lines of the
+// option file that hands it over instead (ClientHandover.h does the
+// handing; ClientOptionFiles.h tells the files that option file includes).
 //
 // The words are read the way mysqldump (MariaDB 10.11) reads its arguments;
 // MariaDB's and MySQL's clients share that grammar (each pinned by a test):
@@ -10,7 +11,8 @@
 // - The last password option is the one that counts, "--password" forms
 //   included. Only the "-p" forms are taken: a "--password=VALUE" word is
 //   left as typed, unless a later "-pVALUE" overrides it (the client reads
-//   the option file first, so any password argument would override that).
+//   every option file first, so any password argument would override the
+//   one handed over).
 // - A word that a preceding option reads as its value is no option: after a
 //   letter that requires a value and ends its word ("-u -pX": user "-pX"),
 //   after a long option that requires one and has no "=" ("--user -pX"),
@@ -25,34 +27,36 @@
 // Nothing here looks at files, processes or the environment.
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "ClientOptionFiles.h"
 
 struct TClientWords {
   // The program's words (its name first) with the password words taken
   // out: every "-pVALUE", and, when a password is handed over, every
   // password option before it, "-p" and "--password" forms alike. A
-  // cluster keeps its other letters ("-vpX" becomes "-v").
+  // cluster keeps its other letters ("-vpX" becomes "-v"). A handed-over
+  // password also takes the place of the words that choose option files
+  // ("--no-defaults", "--defaults-file=", "--defaults-extra-file="), since
+  // its option file reads what they chose; the others among them
+  // ("--defaults-group-suffix=", a login path) stay.
   std::vector<std::string> Words;
   // The password to hand over, from the last password option when that is
-  // a "-pVALUE". Nothing when no such word counts, and (with Words as
-  // given) when the words' own leading option-file options would clash
-  // with a first "--defaults-extra-file" argument: "--no-defaults" first,
-  // or a "--defaults-file=" or "--defaults-extra-file=" among them.
+  // a "-pVALUE"; nothing when no such word counts.
   std::optional<std::string> Password;
+  // The option files that the words as given choose.
+  TOptionFileWords OptionFiles;
 };
 
 TClientWords TakeClientPassword(const std::vector<std::string>& Words);
 
-// The longest line MariaDB's option-file reader takes whole, newline not
-// counted: a longer one is read as two lines, the password cut in two.
-inline constexpr std::size_t MaxOptionFileLine = 4094;
-
+// The password's lines, which come last in the option file so that they
+// override every password the files before them give, in any group:
 // "[client]\npassword=\"...\"\n", the value escaped so that the client
 // reads back exactly Password: backslash and double quote behind a
 // backslash, tab, carriage return and newline as \t, \r and \n. Nothing
 // when the password line would be longer than MaxOptionFileLine, or
 // Password holds a NUL, which ends the line for the client.
-std::optional<std::string> ClientOptionFile(const std::string& Password);
+std::optional<std::string> ClientPasswordLines(const std::string& Password);
