@@ -57,7 +57,7 @@ class DriveFolderTest : public CommandComTest {
     ASSERT_EQ(chown(DriveC.c_str(), getuid(), getgid()), 0);
     // Tells that it ran, and what, outside drive C:.
     WriteScript(Root + "/mysql/bin/mysqldump",
-                "case $1 in --defaults-extra-file=/dev/fd/*) shift ;; esac\n"
+                "case $1 in --defaults-file=/dev/fd/*) shift ;; esac\n"
                 "echo \"ran $*\" > " +
                     Ran + "; echo dump");
     const std::string Changed = Scratch.Path() + "/" + Case.Folder;
