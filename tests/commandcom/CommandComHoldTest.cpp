@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -39,22 +40,25 @@ TEST_F(CommandComTest, HoldsOnErrorUntilEnter) {
   EXPECT_EQ(Succeeded.Err, "");
 }
 
-// The note says what became of the file the command was to replace.
+// The note says what became of the file the command was to replace, and
+// where a file on drive C: is on this system.
 TEST_F(CommandComTest, TellsWhetherTheEarlierFileWasKept) {
   struct TNoteCase {
     const char* Name;
     const char* Parameters;
-    const char* Err;
+    std::string Err;
   };
+  const std::string NewSql = std::filesystem::canonical(DriveC).string() + "/new.sql";
   const std::vector<TNoteCase> NoteCases = {
       {"an earlier file of that name", "/c status 3 > old.txt",
        "命令失敗 (結束代碼 3)。原有的 old.txt 已保留。按 Enter 關閉此視窗。\n"
        "The command failed (exit code 3). The earlier old.txt was kept. "
        "Press Enter to close this window.\n"},
       {"no earlier file", R"(/c status 3 > c:\new.sql)",
-       "命令失敗 (結束代碼 3)。沒有寫入 c:\\new.sql。按 Enter 關閉此視窗。\n"
-       "The command failed (exit code 3). Nothing was written to c:\\new.sql. "
-       "Press Enter to close this window.\n"},
+       "命令失敗 (結束代碼 3)。沒有寫入 c:\\new.sql (" + NewSql +
+           ")。按 Enter 關閉此視窗。\n"
+           "The command failed (exit code 3). Nothing was written to c:\\new.sql (" +
+           NewSql + "). Press Enter to close this window.\n"},
       {"the program is not found", "/c nosuch > old.txt",
        "Bad command or file name: nosuch\n"
        "命令失敗 (結束代碼 1)。原有的 old.txt 已保留。按 Enter 關閉此視窗。\n"

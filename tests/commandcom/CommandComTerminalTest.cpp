@@ -135,9 +135,10 @@ class TTerminalRun {
   bool Reaped = false;
 };
 
-// While the output grows the line shows how much has been written and for
-// how long; it is erased before the program's error output and at the end,
-// and never reaches the file.
+// The first line names the file drive C:'s name stands for. While the
+// output grows the line shows how much has been written and for how long;
+// it is erased before the program's error output and at the end, and never
+// reaches the file.
 TEST_F(CommandComTest, ShowsProgressWhileTheOutputGrows) {
   WriteScript(Bin + "/writer", R"(/bin/head -c 1234567 /dev/zero
 while [ ! -e go ]; do /bin/sleep 0.02; done
@@ -153,7 +154,8 @@ echo "an error line" >&2)");
 
   // The line was taken off the screen before the error line came.
   EXPECT_NE(Run.Output.find("\r\033[Kan error line"), std::string::npos) << Run.Output;
-  EXPECT_EQ(Rendered(Run.Output), "an error line\n\n");
+  EXPECT_EQ(Rendered(Run.Output), "c:\\out.sql = " + std::filesystem::canonical(DriveC).string() +
+                                      "/out.sql\nan error line\n\n");
   EXPECT_EQ(ReadFile(DriveC + "/out.sql"), std::string(1234567, '\0'));
 }
 

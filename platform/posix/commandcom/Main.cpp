@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -32,6 +33,7 @@
 #include "DrivePrepare.h"
 #include "DriveRoot.h"
 #include "LaunchProtocol.h"
+#include "Notice.h"
 #include "ProgramLookup.h"
 #include "Redirections.h"
 #include "RunProgram.h"
@@ -93,11 +95,16 @@ struct TCommandResult {
   int StoppedBy = 0;
   // The last ">" target, as it stood before the command.
   std::optional<TOutputTarget> Replaced;
+  // command.com's own sentence when it failed the command itself.
+  std::string Reason;
+  // How long the program ran.
+  std::chrono::seconds Elapsed{0};
 };
 
 TCommandResult Fail(TCommandResult Result, const std::string& Error) {
   std::cerr << Error << std::endl;
   Result.Status = 1;
+  Result.Reason = Error;
   return Result;
 }
 
@@ -110,7 +117,8 @@ std::optional<TOutputTarget> LastReplaced(const TCommand& Command) {
   if (IsDrivePath(Last->Target))
     Path = MapDrivePath(Last->Target, nullptr);
   struct stat Status {};
-  return TOutputTarget{Last->Target, Path && lstat(Path->c_str(), &Status) == 0};
+  return TOutputTarget{Last->Target, Path && lstat(Path->c_str(), &Status) == 0,
+                       IsDrivePath(Last->Target) && Path ? *Path : ""};
 }
 
 TCommandResult RunCommand(const std::string& Parameters) {
@@ -149,9 +157,15 @@ TCommandResult RunCommand(const std::string& Parameters) {
     }
   }
   std::optional<TRedirectedFiles> Files = OpenRedirections(Parsed->Redirections, &Error);
+  // In a window of its own the first line says where drive C:'s file is.
+  if (Files && Result.Replaced && !Result.Replaced->Real.empty() && isatty(STDERR_FILENO) == 1)
+    std::cerr << TargetLine(*Result.Replaced) << std::flush;
   if (Files && !Program.Path.empty()) {
     std::string RunError;
+    const auto Started = std::chrono::steady_clock::now();
     const TProgramEnd End = RunProgram(Program, *Files, &RunError);
+    Result.Elapsed = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::steady_clock::now() - Started);
     if (!RunError.empty())
       std::cerr << RunError << std::endl;
     Result.Status = End.Status;
@@ -173,6 +187,23 @@ TCommandResult RunCommand(const std::string& Parameters) {
   return Result;
 }
 
+// The desktop notice of a command whose output went to a file on drive C:.
+void NoticeOfEnd(const TCommandResult& Result) {
+  if (!Result.Replaced || Result.Replaced->Real.empty())
+    return;
+  const std::string& Real = Result.Replaced->Real;
+  if (Result.Status == 0 && Result.StoppedBy == 0) {
+    struct stat Saved {};
+    const long long Size = stat(Real.c_str(), &Saved) == 0 ? Saved.st_size : 0;
+    SendNotice(SuccessNotice(Real, Size, Result.Elapsed.count()),
+               std::filesystem::path(Real).parent_path().string());
+    return;
+  }
+  SendNotice(FailureNotice(Result.Status, Result.StoppedBy ? StoppedReason() : Result.Reason, Real,
+                           Result.Replaced->Existed),
+             "");
+}
+
 // Waits for a line (or the end) on standard input.
 void WaitForEnter() {
   char c;
@@ -191,6 +222,8 @@ int main(int argc, char** argv) {
   const bool HoldOnError = Invocation.HoldOnError;
   const TCommandResult Result = Invocation.Error.empty() ? RunCommand(Invocation.Parameters)
                                                          : Fail(TCommandResult{}, Invocation.Error);
+  // Before a stop takes effect, so that a backup cut short says so too.
+  NoticeOfEnd(Result);
   // A stop that came while nothing ran takes effect here.
   ReleaseStopSignals();
   // Told to stop, or its window gone: nobody is there to press Enter.

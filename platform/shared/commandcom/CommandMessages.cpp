@@ -1,17 +1,46 @@
 #include "CommandMessages.h"
 
+#include <cstdio>
+
 std::string FailureNote(int Status, const std::optional<TOutputTarget>& Replaced) {
   const std::string Code = std::to_string(Status);
   std::string Chinese = "命令失敗 (結束代碼 " + Code + ")。";
   std::string English = "The command failed (exit code " + Code + ").";
+  const std::string Named =
+      Replaced ? Replaced->Typed + (Replaced->Real.empty() ? "" : " (" + Replaced->Real + ")") : "";
   if (Replaced && Replaced->Existed) {
-    Chinese += "原有的 " + Replaced->Typed + " 已保留。";
-    English += " The earlier " + Replaced->Typed + " was kept.";
+    Chinese += "原有的 " + Named + " 已保留。";
+    English += " The earlier " + Named + " was kept.";
   } else if (Replaced) {
-    Chinese += "沒有寫入 " + Replaced->Typed + "。";
-    English += " Nothing was written to " + Replaced->Typed + ".";
+    Chinese += "沒有寫入 " + Named + "。";
+    English += " Nothing was written to " + Named + ".";
   }
   return Chinese + "按 Enter 關閉此視窗。\n" + English + " Press Enter to close this window.\n";
+}
+
+std::string TargetLine(const TOutputTarget& Target) {
+  return Target.Typed + " = " + (Target.Real.empty() ? Target.Typed : Target.Real) + "\n";
+}
+
+std::string StoppedReason() { return "命令被中止 The command was stopped"; }
+
+TNoticeText SuccessNotice(const std::string& RealPath, long long Written, long long Seconds) {
+  char Size[32];
+  std::snprintf(Size, sizeof Size, "%.1f MB", static_cast<double>(Written) / 1e6);
+  const std::string Time = std::to_string(Seconds);
+  return {"備份完成 Backup complete",
+          RealPath + "\n" + Size + "，" + Time + " 秒 (" + Size + " in " + Time + " s)"};
+}
+
+TNoticeText FailureNotice(int Status, const std::string& Reason, const std::string& RealPath,
+                          bool Existed) {
+  const std::string Code = std::to_string(Status);
+  const std::string Why = Reason.empty() ? "命令失敗 (結束代碼 " + Code +
+                                               ") The command failed (exit code " + Code + ")"
+                                         : Reason;
+  const std::string Outcome = Existed ? "原有的檔案已保留 The earlier file was kept: " + RealPath
+                                      : "沒有寫入任何檔案 Nothing was written to " + RealPath;
+  return {"備份失敗 Backup failed", Why + "\n" + Outcome};
 }
 
 std::string UsageMessage() { return "Usage: command.com /c COMMAND"; }

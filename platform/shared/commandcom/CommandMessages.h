@@ -12,12 +12,34 @@
 
 // What became of a ">" target, for the note after a failed command.
 struct TOutputTarget {
-  std::string Typed;  // as the command names it
-  bool Existed;       // something was at its place before the command
+  std::string Typed;      // as the command names it
+  bool Existed;           // something was at its place before the command
+  std::string Real = {};  // the file on this system, where it is not Typed
 };
 
 // The two lines, each ending in "\n".
 std::string FailureNote(int Status, const std::optional<TOutputTarget>& Replaced);
+
+// The first line in a window of its own, before the program starts: which
+// file on this system the command's output goes to, "c:\shop.sql = /…/shop.sql".
+std::string TargetLine(const TOutputTarget& Target);
+
+// The desktop notice at a backup's end: what became of the file whose
+// place on this system is RealPath.
+struct TNoticeText {
+  std::string Summary;
+  std::string Body;  // plain text, lines ended by "\n" but the last
+};
+// Written bytes were saved as RealPath after Elapsed.
+TNoticeText SuccessNotice(const std::string& RealPath, long long Written, long long Seconds);
+// The command failed with Status, or, when Reason is not empty, for that
+// reason (a sentence of command.com's own, or StoppedReason()); Existed
+// tells whether an earlier RealPath was there, and so is still.
+TNoticeText FailureNotice(int Status, const std::string& Reason, const std::string& RealPath,
+                          bool Existed);
+
+// Why a command told to stop, or whose window went, has failed.
+std::string StoppedReason();
 
 // The one-sentence errors; Reason is the system's own words for the fault.
 std::string UsageMessage();                                  // no "/c COMMAND"

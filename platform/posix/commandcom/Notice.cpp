@@ -1,0 +1,78 @@
+#include "Notice.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "ArgumentVector.h"
+
+namespace {
+
+// The session bus the desktop's services are on: named in the environment,
+// or at its usual place in the runtime folder.
+bool HasSessionBus() {
+  const char* Address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (Address && *Address)
+    return true;
+  const char* Runtime = std::getenv("XDG_RUNTIME_DIR");
+  struct stat Status {};
+  return Runtime && *Runtime == '/' &&
+         stat((std::string(Runtime) + "/bus").c_str(), &Status) == 0 && S_ISSOCK(Status.st_mode);
+}
+
+std::optional<std::string> NoticeProgram() {
+  char Path[PATH_MAX];
+  const ssize_t Length = readlink("/proc/self/exe", Path, sizeof Path - 1);
+  if (Length <= 0)
+    return std::nullopt;
+  std::string Program(Path, static_cast<std::size_t>(Length));
+  Program.resize(Program.rfind('/') + 1);
+  Program += "notice";
+  return access(Program.c_str(), X_OK) == 0 ? std::optional(Program) : std::nullopt;
+}
+
+}  // namespace
+
+void SendNotice(const TNoticeText& Text, const std::string& Folder) {
+  if (!HasSessionBus())
+    return;
+  const std::optional<std::string> Program = NoticeProgram();
+  if (!Program)
+    return;
+  std::vector<std::string> Words = {*Program, Text.Summary, Text.Body};
+  if (!Folder.empty())
+    Words.push_back(Folder);
+  const TArgumentVector Argv(std::move(Words));
+  // A child of its own session, and that child's child runs the notice, so
+  // that it outlives command.com and its terminal, and nobody waits for it.
+  const pid_t Middle = fork();
+  if (Middle == 0) {
+    setsid();
+    if (fork() == 0) {
+      sigset_t None;
+      sigemptyset(&None);
+      sigprocmask(SIG_SETMASK, &None, nullptr);
+      for (const int Signal : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE})
+        signal(Signal, SIG_DFL);
+      const int Nowhere = open("/dev/null", O_RDWR);
+      for (int Descriptor = 0; Descriptor <= 2; ++Descriptor)
+        dup2(Nowhere, Descriptor);
+      execv(Argv.Data()[0], Argv.Data());
+      _exit(127);
+    }
+    _exit(0);
+  }
+  // A notice that could not even be started is no error of the command's.
+  if (Middle > 0) {
+    while (waitpid(Middle, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+}

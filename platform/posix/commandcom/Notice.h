@@ -1,0 +1,12 @@
+// The desktop notice at a backup's end, shown by the notice program beside
+// command.com, which runs on its own: command.com does not wait for it, and
+// the terminal closes as it always did. Nothing is sent where there is no
+// session bus to send it on, and a notice that cannot be shown is no error.
+#pragma once
+
+#include <string>
+
+#include "CommandMessages.h"
+
+// Folder, when not empty, is what the notice's action opens.
+void SendNotice(const TNoticeText& Text, const std::string& Folder);
