@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "DriveProgram.h"
 #include "LaunchTitle.h"
 #include "ProcessState.h"
 #include "ShellApi.h"
@@ -55,6 +56,8 @@ bool NamesOnlyAHandOverFile(const std::string& CommandLine, const std::string& R
                   !std::isupper(static_cast<unsigned char>(C));
          });
 }
+
+constexpr char DriveProgramText[] = "c:\\mysql\\bin\\mysqldump|mysqldump|mariadb-dump";
 
 std::intptr_t Code(HINSTANCE Result) { return reinterpret_cast<std::intptr_t>(Result); }
 
@@ -91,6 +94,7 @@ class ShellExecuteTest : public ::testing::Test {
     ASSERT_TRUE(mkdtemp(Template.data()));
     Runtime = Template;
     setenv("XDG_RUNTIME_DIR", Runtime.c_str(), 1);
+    ProvideDriveProgram({"c:\\mysql\\bin\\mysqldump", {"mysqldump", "mariadb-dump"}});
   }
 
   void TearDown() override { std::filesystem::remove_all(Runtime); }
@@ -255,8 +259,9 @@ struct TRuntimeCase {
 
 // Seen by a program that takes the hand-over itself: one argument
 // naming a private file, 0600 in a 0700 folder of its own in the runtime
-// folder, that holds the parameters exactly. A runtime folder on a disk, or
-// none, gives way to /dev/shm, so the password reaches no disk.
+// folder, that holds the parameters, drive C:'s folder and the drive
+// program. A runtime folder on a disk, or none, gives way to /dev/shm, so
+// the password reaches no disk.
 TEST_F(ShellExecuteTest, HandsOverInAPrivateFileInMemory) {
   const std::string OnDisk = std::filesystem::current_path();  // the build's folder
   struct statfs Status {};
@@ -288,7 +293,56 @@ TEST_F(ShellExecuteTest, HandsOverInAPrivateFileInMemory) {
               32);
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(Seen); }, std::chrono::seconds(10)));
     const std::string Shown = ReadFile(Seen);
-    EXPECT_EQ(Shown, "1\n" + Case.Holder + "\n700 directory\n600 regular file\n" + Parameters);
+    EXPECT_EQ(Shown, "1\n" + Case.Holder + "\n700 directory\n600 regular file\ndrive-c=" + DriveC +
+                         std::string(1, '\0') + "drive-program=" + DriveProgramText +
+                         std::string(1, '\0') + "parameters=" + Parameters + std::string(1, '\0'));
+  }
+}
+
+struct TDriveCase {
+  const char* Name;
+  std::vector<std::string> Set;     // this program's environment
+  std::vector<std::string> Remove;  // names taken out of it
+  std::string DriveC;               // "@" for the scratch folder
+};
+
+// The drive C: folder handed over is the one this program uses, which is
+// the one it asked about before replacing a file: from its own environment,
+// made absolute, since command.com may start in another folder or with
+// another environment.
+TEST_F(ShellExecuteTest, HandsOverTheDriveTheProgramUses) {
+  const std::vector<TDriveCase> Cases = {
+      {"DBBACKUP_DRIVE_C as set", {"DBBACKUP_DRIVE_C=@/set_c"}, {}, "@/set_c"},
+      {"a relative DBBACKUP_DRIVE_C, from this program's folder",
+       {"DBBACKUP_DRIVE_C=relative/c"},
+       {},
+       std::filesystem::current_path().string() + "/relative/c"},
+      {"the default under the data folder",
+       {"XDG_DATA_HOME=@/data"},
+       {"DBBACKUP_DRIVE_C"},
+       "@/data/dbbackup/drive_c"},
+  };
+  const std::string Program = Scratch.Path() + "/inspect";
+  WriteScript(Program, R"(f=${1#--parameters-from=}
+/usr/bin/tr '\0' '\n' < "$f" | /bin/sed -n 's/^drive-c=//p' > "$0.part"; /bin/rm -r "${f%/*}"
+/bin/mv "$0.part" "$0.seen")");
+  const std::string Seen = Program + ".seen";
+  auto Expand = [&](const std::string& Text) {
+    return Text.starts_with("@") ? Scratch.Path() + Text.substr(1) : Text;
+  };
+  for (const TDriveCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    std::filesystem::remove(Seen);
+    for (const std::string& Entry : Case.Set) {
+      const std::size_t Equals = Entry.find('=');
+      setenv(Entry.substr(0, Equals).c_str(), Expand(Entry.substr(Equals + 1)).c_str(), 1);
+    }
+    for (const std::string& Name : Case.Remove)
+      unsetenv(Name.c_str());
+    ASSERT_GT(Code(ShellExecuteA(nullptr, "open", Program.c_str(), "/c x", Here.c_str(), SW_HIDE)),
+              32);
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(Seen); }, std::chrono::seconds(10)));
+    EXPECT_EQ(ReadFile(Seen), Expand(Case.DriveC) + "\n");
   }
 }
 

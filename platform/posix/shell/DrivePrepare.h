@@ -28,5 +28,6 @@
 // set to one sentence when it is not usable.
 bool PrepareDriveC(std::string* Error);
 
-// The drive program that the launch passed on in the environment, if any.
+// The drive program that the launch handed over (DriveRoot.h), else the one
+// the environment names, if any.
 std::optional<TDriveProgram> LaunchedDriveProgram();

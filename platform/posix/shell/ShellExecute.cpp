@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +21,9 @@
 
 #include "ArgumentVector.h"
 #include "DriveProgram.h"
+#include "DriveRoot.h"
 #include "ExecutableSearch.h"
+#include "HandOverText.h"
 #include "LaunchProtocol.h"
 #include "LaunchTitle.h"
 #include "ShellApi.h"
@@ -104,7 +107,8 @@ std::optional<std::string> FindLaunchFile(std::string_view File) {
       Folders.insert(Folders.begin(), {*Own, HelperFolder(*Own)});
     Found = FindInFolders(File, Folders, true);
   }
-  // The child changes folder before exec, so a relative find must not stay relative.
+  // The child changes folder before exec, so a relative find must not stay
+  // relative.
   return Found ? std::optional(AbsolutePath(*Found)) : std::nullopt;
 }
 
@@ -204,18 +208,20 @@ std::optional<TDriveProgram>& ProvidedDriveProgram() {
   return Program;
 }
 
-// This program's environment, with the drive program in place of any that
-// came with it.
+// This program's environment as it is: what command.com needs of drive C:
+// travels in the hand-over, since a terminal may run it with another.
 std::vector<std::string> Environment() {
-  const std::string Prefix = std::string(DriveProgramVariable) + "=";
   std::vector<std::string> Entries;
-  for (char** Entry = environ; Entry && *Entry; ++Entry) {
-    if (!std::string_view(*Entry).starts_with(Prefix))
-      Entries.emplace_back(*Entry);
-  }
-  if (const std::optional<TDriveProgram>& Program = ProvidedDriveProgram())
-    Entries.push_back(Prefix + EncodeDriveProgram(*Program));
+  for (char** Entry = environ; Entry && *Entry; ++Entry)
+    Entries.emplace_back(*Entry);
   return Entries;
+}
+
+// The folder standing for drive C: as this program uses it, absolute, since
+// command.com starts in another folder, or in a terminal server's.
+std::optional<std::string> LaunchDriveC() {
+  const std::optional<std::string> Root = DriveCRoot(nullptr);
+  return Root ? std::optional(AbsolutePath(*Root)) : std::nullopt;
 }
 
 // Where the start failed, told from the grandchild through the pipe.
@@ -284,7 +290,8 @@ int AboveStandard(int Descriptor) {
   struct sigaction Default {};
   Default.sa_handler = SIG_DFL;
   for (int Signal = 1; Signal < NSIG; ++Signal)
-    sigaction(Signal, &Default, nullptr);  // fails harmlessly for SIGKILL and SIGSTOP
+    sigaction(Signal, &Default,
+              nullptr);  // fails harmlessly for SIGKILL and SIGSTOP
   sigset_t None;
   sigemptyset(&None);
   sigprocmask(SIG_SETMASK, &None, nullptr);
@@ -366,7 +373,10 @@ TOutcome RealShellExecute(const char* Operation, const char* File, const char* P
     Command.emplace_back(HoldOnErrorSwitch);
   THandOver HandOver;
   if (Parameters && *Parameters) {
-    if (!HandOver.Write(Parameters))
+    std::string Text = EncodeHandOver({Parameters, LaunchDriveC(), ProvidedDriveProgram()});
+    const bool Written = HandOver.Write(Text);
+    std::fill(Text.begin(), Text.end(), '\0');
+    if (!Written)
       return Refused(SE_ERR_OUT_OF_RESOURCES);
     Command.push_back(std::string(ParametersFromSwitch) + HandOver.Path());
   }
