@@ -1,11 +1,14 @@
 // ShellExecuteA without a window: it starts the real command.com (found
 // beside this test, as dbbackup finds it beside itself) detached, returns
-// without waiting, and hands over the parameters off every command line;
-// and the terminal a window opens in.
+// without waiting, and hands over the parameters off every command line,
+// with drive C:'s folder, only in a folder that is the user's alone; and
+// the terminal a window opens in.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/magic.h>
+#include <sched.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <sys/wait.h>
@@ -255,22 +258,39 @@ struct TRuntimeCase {
   const char* Name;
   std::string RuntimeFolder;  // XDG_RUNTIME_DIR, or empty for none
   std::string Holder;         // the folder the hand-over's own folder is in
+  bool NeedsRoot = false;     // makes a folder of another user
 };
+
+// A folder for XDG_RUNTIME_DIR, memory-backed, with Mode and Owner.
+std::string RuntimeFolderWith(const std::string& Name, unsigned Mode, uid_t Owner) {
+  std::string Folder = "/dev/shm/" + Name;
+  std::filesystem::create_directories(Folder);
+  chmod(Folder.c_str(), Mode);
+  // Fails without root, whose rows are then left out.
+  [[maybe_unused]] const int Given = chown(Folder.c_str(), Owner, Owner);
+  return Folder;
+}
 
 // Seen by a program that takes the hand-over itself: one argument
 // naming a private file, 0600 in a 0700 folder of its own in the runtime
 // folder, that holds the parameters, drive C:'s folder and the drive
 // program. A runtime folder on a disk, or none, gives way to /dev/shm, so
-// the password reaches no disk.
+// the password reaches no disk; so does one that another user could change
+// (theirs, or open to others), where the hand-over could be swapped.
 TEST_F(ShellExecuteTest, HandsOverInAPrivateFileInMemory) {
   const std::string OnDisk = std::filesystem::current_path();  // the build's folder
   struct statfs Status {};
   ASSERT_EQ(statfs(OnDisk.c_str(), &Status), 0);
   const bool DiskFolder = Status.f_type != TMPFS_MAGIC && Status.f_type != RAMFS_MAGIC;
+  const std::string Prefix = std::filesystem::path(Runtime).filename().string();
   const std::vector<TRuntimeCase> Cases = {
       {"the user's runtime folder", Runtime, Runtime},
       {"a runtime folder on a disk", OnDisk, "/dev/shm"},
       {"no runtime folder", "", "/dev/shm"},
+      {"a runtime folder open to others", RuntimeFolderWith(Prefix + "-open", 0755, geteuid()),
+       "/dev/shm"},
+      {"another user's runtime folder", RuntimeFolderWith(Prefix + "-theirs", 0700, 65534),
+       "/dev/shm", true},
   };
   const std::string Parameters = "/c x -psecret > c:\\out.sql";
   const std::string Program = Scratch.Path() + "/inspect";
@@ -278,6 +298,8 @@ TEST_F(ShellExecuteTest, HandsOverInAPrivateFileInMemory) {
     SCOPED_TRACE(Case.Name);
     if (Case.RuntimeFolder == OnDisk && !DiskFolder)
       continue;  // the build's folder is memory-backed here
+    if (Case.NeedsRoot && geteuid() != 0)
+      continue;  // the folder could not be given to another user
     // The program tells what it saw in the file "$0.seen", whole at once.
     const std::string Seen = Program + ".seen";
     std::filesystem::remove(Seen);
@@ -296,7 +318,14 @@ TEST_F(ShellExecuteTest, HandsOverInAPrivateFileInMemory) {
     EXPECT_EQ(Shown, "1\n" + Case.Holder + "\n700 directory\n600 regular file\ndrive-c=" + DriveC +
                          std::string(1, '\0') + "drive-program=" + DriveProgramText +
                          std::string(1, '\0') + "parameters=" + Parameters + std::string(1, '\0'));
+    // Nothing was made in a runtime folder passed over.
+    if (!Case.RuntimeFolder.empty() && Case.Holder != Case.RuntimeFolder) {
+      for (const auto& Entry : std::filesystem::directory_iterator(Case.RuntimeFolder))
+        EXPECT_FALSE(Entry.path().filename().string().starts_with("dbbackup-")) << Entry.path();
+    }
   }
+  for (const char* Suffix : {"-open", "-theirs"})
+    std::filesystem::remove_all("/dev/shm/" + Prefix + Suffix);
 }
 
 struct TDriveCase {
@@ -343,6 +372,104 @@ TEST_F(ShellExecuteTest, HandsOverTheDriveTheProgramUses) {
               32);
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(Seen); }, std::chrono::seconds(10)));
     EXPECT_EQ(ReadFile(Seen), Expand(Case.DriveC) + "\n");
+  }
+}
+
+struct TPlaceCase {
+  const char* Name;
+  const char* RuntimeOptions;  // a tmpfs for XDG_RUNTIME_DIR, or nullptr for none
+  bool RuntimeReadOnly;
+  bool SharedOnDisk;  // /dev/shm a folder on a disk; else a read-only tmpfs
+  std::string Outcome;
+};
+
+// With no memory-backed folder that is the user's alone and takes a new
+// folder, the launch is refused with the true reason, and nothing is made
+// or started; a runtime folder that cannot be written gives way to
+// /dev/shm. Each row runs in a child with a mount namespace of its own, in
+// which the folders are what the row says; that takes root.
+TEST_F(ShellExecuteTest, PlacesTheHandOverOnlyWherePrivateOrRefuses) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "replacing /dev/shm in a mount namespace of its own needs root";
+  const std::string OnDisk = Scratch.Path() + "/on-disk";
+  std::filesystem::create_directories(OnDisk);
+  chmod(OnDisk.c_str(), 01777);
+  struct statfs Disk {};
+  ASSERT_EQ(statfs(OnDisk.c_str(), &Disk), 0);
+  if (Disk.f_type == TMPFS_MAGIC || Disk.f_type == RAMFS_MAGIC)
+    GTEST_SKIP() << "the scratch folder is memory-backed here";
+  const std::string RuntimeMount = Scratch.Path() + "/runtime";
+  std::filesystem::create_directories(RuntimeMount);
+  const std::string NoFolder =
+      "code 5\nNo private memory-backed folder can hold the command: XDG_RUNTIME_DIR must name a "
+      "folder of yours with mode 0700 on tmpfs, or /dev/shm must be usable.\n";
+  const std::vector<TPlaceCase> Cases = {
+      {"no runtime folder, /dev/shm on a disk", nullptr, false, true, NoFolder},
+      {"another user's runtime folder, /dev/shm on a disk", "mode=0700,uid=65534", false, true,
+       NoFolder},
+      {"a runtime folder open to others, /dev/shm on a disk", "mode=0777", false, true, NoFolder},
+      {"a read-only runtime folder and a read-only /dev/shm", "mode=0700", true, false,
+       "code 5\nThe private folder for the command cannot be written: neither XDG_RUNTIME_DIR "
+       "nor /dev/shm takes a new folder.\n"},
+      {"a read-only runtime folder", "mode=0700", true, false, "code 42\nin /dev/shm\n"},
+  };
+  const std::string Program = Scratch.Path() + "/inspect";
+  WriteScript(Program, R"(f=${1#--parameters-from=}; d=$(/usr/bin/dirname "${f%/*}")
+/bin/rm -r "${f%/*}"; echo "in $d" > "$0.part"; /bin/mv "$0.part" "$0.seen")");
+  const std::string Seen = Program + ".seen";
+  for (const TPlaceCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    std::filesystem::remove(Seen);
+    const bool Refused = !Case.Outcome.starts_with("code 42");
+    int Told[2];
+    ASSERT_EQ(pipe(Told), 0);
+    const pid_t Child = fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+      close(Told[0]);
+      auto Mounted = [&] {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr))
+          return false;
+        if (Case.RuntimeOptions &&
+            mount("tmpfs", RuntimeMount.c_str(), "tmpfs", Case.RuntimeReadOnly ? MS_RDONLY : 0,
+                  Case.RuntimeOptions) != 0)
+          return false;
+        if (Case.SharedOnDisk)
+          return mount(OnDisk.c_str(), "/dev/shm", nullptr, MS_BIND, nullptr) == 0;
+        // Read-only for the refused row only; writable but fresh for the other.
+        return mount("tmpfs", "/dev/shm", "tmpfs", Refused ? MS_RDONLY : 0, "mode=1777") == 0;
+      };
+      std::string Report = "no namespace\n";
+      if (Mounted()) {
+        if (Case.RuntimeOptions)
+          setenv("XDG_RUNTIME_DIR", RuntimeMount.c_str(), 1);
+        else
+          unsetenv("XDG_RUNTIME_DIR");
+        const std::intptr_t Result = Code(
+            ShellExecuteA(nullptr, "open", Program.c_str(), "/c status 0 -psecret", "", SW_HIDE));
+        Report = "code " + std::to_string(Result) + "\n";
+        if (Result <= 32)
+          Report += DescribeShellExecuteError(Result, GetLastError()) + "\n";
+        else if (WaitUntil([&] { return std::filesystem::exists(Seen); }, std::chrono::seconds(10)))
+          Report += ReadFile(Seen);
+        // Nothing is left where a hand-over could have gone.
+        for (const std::string& Folder : {RuntimeMount, std::string("/dev/shm")})
+          for (const auto& Entry : std::filesystem::directory_iterator(Folder))
+            Report += "left " + Entry.path().string() + "\n";
+      }
+      [[maybe_unused]] const ssize_t Wrote = write(Told[1], Report.data(), Report.size());
+      _exit(0);
+    }
+    close(Told[1]);
+    std::string Report;
+    char Buffer[4096];
+    ssize_t Got;
+    while ((Got = read(Told[0], Buffer, sizeof Buffer)) > 0)
+      Report.append(Buffer, static_cast<std::size_t>(Got));
+    close(Told[0]);
+    waitpid(Child, nullptr, 0);
+    EXPECT_EQ(Report, Case.Outcome);
+    EXPECT_FALSE(std::filesystem::exists(DriveC));  // command.com never ran
   }
 }
 

@@ -1,11 +1,8 @@
 #include <fcntl.h>
 #include <limits.h>
-#include <linux/magic.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <strings.h>
-#include <sys/random.h>
-#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +20,7 @@
 #include "DriveProgram.h"
 #include "DriveRoot.h"
 #include "ExecutableSearch.h"
+#include "HandOverFile.h"
 #include "HandOverText.h"
 #include "LaunchProtocol.h"
 #include "LaunchTitle.h"
@@ -107,114 +105,13 @@ std::optional<std::string> FindLaunchFile(std::string_view File) {
       Folders.insert(Folders.begin(), {*Own, HelperFolder(*Own)});
     Found = FindInFolders(File, Folders, true);
   }
-  // The child changes folder before exec, so a relative find must not stay
-  // relative.
+  // The child changes folder before exec, so a relative find must not stay relative.
   return Found ? std::optional(AbsolutePath(*Found)) : std::nullopt;
 }
-
-// Memory-backed, so what is written there never reaches a disk.
-bool InMemory(const char* Folder) {
-  struct statfs Status {};
-  return statfs(Folder, &Status) == 0 &&
-         (Status.f_type == TMPFS_MAGIC || Status.f_type == RAMFS_MAGIC);
-}
-
-// Where a hand-over folder goes: the user's runtime folder, else /dev/shm,
-// which, unlike /tmp, is memory-backed wherever glibc's shared memory works.
-// A runtime folder on a disk is passed over; with no memory-backed folder
-// at all there is none, since the parameters hold a password.
-std::optional<std::string> HandOverBase() {
-  const char* Runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (Runtime && *Runtime == '/' && InMemory(Runtime))
-    return Runtime;
-  if (InMemory("/dev/shm"))
-    return "/dev/shm";
-  return std::nullopt;
-}
-
-// A name nobody can guess, from the kernel's random source.
-std::optional<std::string> UnguessableName() {
-  unsigned char Bytes[16];
-  if (getrandom(Bytes, sizeof Bytes, 0) != static_cast<ssize_t>(sizeof Bytes))
-    return std::nullopt;
-  std::string Name = "parameters-";
-  for (const unsigned char Byte : Bytes) {
-    Name += "0123456789abcdef"[Byte >> 4];
-    Name += "0123456789abcdef"[Byte & 15];
-  }
-  return Name;
-}
-
-bool WriteAll(int Descriptor, std::string_view Text) {
-  while (!Text.empty()) {
-    const ssize_t Wrote = write(Descriptor, Text.data(), Text.size());
-    if (Wrote < 0 && errno == EINTR)
-      continue;
-    if (Wrote <= 0)
-      return false;
-    Text.remove_prefix(static_cast<std::size_t>(Wrote));
-  }
-  return true;
-}
-
-// The parameters in a file of their own, 0600 in a fresh 0700 folder, which
-// the program reads and removes as it starts. A terminal that starts its
-// commands from a server of its own passes on the command line but not the
-// environment, so the file is named on the command line: the name tells
-// nothing, the content stays the owner's. Removed here unless Kept().
-class THandOver {
- public:
-  THandOver() = default;
-  THandOver(const THandOver&) = delete;
-  THandOver& operator=(const THandOver&) = delete;
-  ~THandOver() {
-    if (!File.empty())
-      unlink(File.c_str());
-    if (!Folder.empty())
-      rmdir(Folder.c_str());
-  }
-
-  bool Write(std::string_view Parameters) {
-    const std::optional<std::string> Base = HandOverBase();
-    const std::optional<std::string> Name = UnguessableName();
-    if (!Base || !Name)
-      return false;
-    std::string Template = *Base + "/dbbackup-XXXXXX";
-    if (!mkdtemp(Template.data()))
-      return false;
-    Folder = Template;
-    const std::string Path = Folder + "/" + *Name;
-    const int Descriptor =
-        open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (Descriptor < 0)
-      return false;
-    File = Path;
-    const bool Wrote = WriteAll(Descriptor, Parameters);
-    return close(Descriptor) == 0 && Wrote;
-  }
-
-  const std::string& Path() const { return File; }
-  void Kept() {
-    File.clear();
-    Folder.clear();
-  }
-
- private:
-  std::string Folder, File;
-};
 
 std::optional<TDriveProgram>& ProvidedDriveProgram() {
   static std::optional<TDriveProgram> Program;
   return Program;
-}
-
-// This program's environment as it is: what command.com needs of drive C:
-// travels in the hand-over, since a terminal may run it with another.
-std::vector<std::string> Environment() {
-  std::vector<std::string> Entries;
-  for (char** Entry = environ; Entry && *Entry; ++Entry)
-    Entries.emplace_back(*Entry);
-  return Entries;
 }
 
 // The folder standing for drive C: as this program uses it, absolute, since
@@ -222,6 +119,19 @@ std::vector<std::string> Environment() {
 std::optional<std::string> LaunchDriveC() {
   const std::optional<std::string> Root = DriveCRoot(nullptr);
   return Root ? std::optional(AbsolutePath(*Root)) : std::nullopt;
+}
+
+// Why a hand-over could not be written, as a launch's result.
+TOutcome HandOverRefused(THandOverFailure Failure) {
+  switch (Failure) {
+    case THandOverFailure::NoPrivateFolder:
+      return {SE_ERR_ACCESSDENIED, DBB_ERROR_NO_PRIVATE_FOLDER};
+    case THandOverFailure::NotWritable:
+      return {SE_ERR_ACCESSDENIED, DBB_ERROR_PRIVATE_FOLDER_NOT_WRITABLE};
+    case THandOverFailure::NoSpace:
+      break;
+  }
+  return Refused(SE_ERR_OUT_OF_RESOURCES);
 }
 
 // Where the start failed, told from the grandchild through the pipe.
@@ -290,8 +200,7 @@ int AboveStandard(int Descriptor) {
   struct sigaction Default {};
   Default.sa_handler = SIG_DFL;
   for (int Signal = 1; Signal < NSIG; ++Signal)
-    sigaction(Signal, &Default,
-              nullptr);  // fails harmlessly for SIGKILL and SIGSTOP
+    sigaction(Signal, &Default, nullptr);  // fails harmlessly for SIGKILL and SIGSTOP
   sigset_t None;
   sigemptyset(&None);
   sigprocmask(SIG_SETMASK, &None, nullptr);
@@ -371,20 +280,25 @@ TOutcome RealShellExecute(const char* Operation, const char* File, const char* P
   // In a window of its own a failed command waits for Enter.
   if (Terminal)
     Command.emplace_back(HoldOnErrorSwitch);
-  THandOver HandOver;
-  if (Parameters && *Parameters) {
+  THandOverFile HandOver;
+  const bool HandsOver = Parameters && *Parameters;
+  if (HandsOver) {
     std::string Text = EncodeHandOver({Parameters, LaunchDriveC(), ProvidedDriveProgram()});
-    const bool Written = HandOver.Write(Text);
+    THandOverFailure Failure{};
+    const bool Written = HandOver.Write(Text, &Failure);
     std::fill(Text.begin(), Text.end(), '\0');
     if (!Written)
-      return Refused(SE_ERR_OUT_OF_RESOURCES);
+      return HandOverRefused(Failure);
     Command.push_back(std::string(ParametersFromSwitch) + HandOver.Path());
   }
   std::vector<std::string> Arguments =
       Terminal ? TerminalArguments(*Terminal, LaunchTitle(File, Parameters), Command) : Command;
   const char* Folder = Directory && *Directory ? Directory : nullptr;
-  const TOutcome Outcome =
-      StartDetached(TArgumentVector(std::move(Arguments)), TArgumentVector(Environment()), Folder);
+  std::vector<std::string> Environment;
+  for (char** Entry = environ; Entry && *Entry; ++Entry)
+    Environment.emplace_back(*Entry);
+  const TOutcome Outcome = StartDetached(TArgumentVector(std::move(Arguments)),
+                                         TArgumentVector(std::move(Environment)), Folder);
   // Once started, the program removes the hand-over itself.
   if (Outcome.Code > 32)
     HandOver.Kept();
