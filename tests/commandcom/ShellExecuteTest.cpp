@@ -1,8 +1,8 @@
 // ShellExecuteA without a window: it starts the real command.com (found
 // beside this test, as dbbackup finds it beside itself) detached, returns
 // without waiting, and hands over the parameters off every command line,
-// with drive C:'s folder, only in a folder that is the user's alone; and
-// the terminal a window opens in.
+// with drive C:'s folder, only in a folder that is the user's alone, and
+// removes a hand-over that nobody takes; and the terminal a window opens in.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/magic.h>
@@ -160,6 +160,18 @@ TEST_F(ShellExecuteTest, StartsCommandComDetachedWithoutWaiting) {
   ASSERT_TRUE(Stat);
   EXPECT_NE(Stat->Parent, getpid());    // reparented
   EXPECT_NE(Stat->Session, getsid(0));  // a session of its own
+  // The watcher the launch left, a copy of this program, ends once the
+  // hand-over is taken, and command.com is reparented again.
+  const auto ProgramOf = [](pid_t Process) {
+    std::error_code Gone;
+    return std::filesystem::read_symlink("/proc/" + std::to_string(Process) + "/exe", Gone);
+  };
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const std::optional<TProcessStat> Now = ReadProcessStat(Pid);
+        return Now && ProgramOf(Now->Parent) != ProgramOf(getpid());
+      },
+      std::chrono::seconds(10)));
 
   ASSERT_TRUE(Release(Gate));
   ASSERT_TRUE(WaitUntil([&] { return ReadFile(DriveC + "/out.txt") == Here + "\n"; },
@@ -471,6 +483,21 @@ TEST_F(ShellExecuteTest, PlacesTheHandOverOnlyWherePrivateOrRefuses) {
     EXPECT_EQ(Report, Case.Outcome);
     EXPECT_FALSE(std::filesystem::exists(DriveC));  // command.com never ran
   }
+}
+
+// A terminal that ends with a failure before it runs command.com (here
+// xterm under a Wayland session with no X display, which exits 1 at once)
+// leaves no hand-over behind: the watcher removes it as soon as the
+// terminal has ended, long before the hand-over's lifetime is over.
+TEST_F(ShellExecuteTest, RemovesTheHandOverOfATerminalThatEndsAtOnce) {
+  std::filesystem::create_symlink("/usr/bin/xterm", Bin + "/x-terminal-emulator");
+  setenv("WAYLAND_DISPLAY", "wayland-without-x", 1);
+  const std::string Parameters = "/c status 0 -psecret > c:\\ran.txt";
+  ASSERT_GT(Code(ShellExecuteA(nullptr, "open", "command.com", Parameters.c_str(), Here.c_str(),
+                               SW_SHOWNORMAL)),
+            32);
+  EXPECT_TRUE(WaitUntil([&] { return LeftInRuntime().empty(); }, std::chrono::seconds(20)));
+  EXPECT_FALSE(std::filesystem::exists(DriveC));
 }
 
 // As on Win32, a failure on one thread leaves another thread's last error.

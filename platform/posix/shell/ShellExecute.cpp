@@ -22,6 +22,7 @@
 #include "ExecutableSearch.h"
 #include "HandOverFile.h"
 #include "HandOverText.h"
+#include "HandOverWatch.h"
 #include "LaunchProtocol.h"
 #include "LaunchTitle.h"
 #include "ShellApi.h"
@@ -218,19 +219,35 @@ int AboveStandard(int Descriptor) {
 
 // Double fork: the middle child starts a new session, forks the program and
 // exits at once, so the program is reparented and this process reaps only
-// the middle child. Waits until the program's exec succeeded or failed.
+// the middle child. With a hand-over the middle child forks a watcher
+// (HandOverWatch.h) instead, which forks the program and stays its parent
+// until the hand-over is taken. Waits until the program's exec succeeded or
+// failed.
 TOutcome StartDetached(const TArgumentVector& Argv, const TArgumentVector& Envp,
-                       const char* Directory) {
+                       const char* Directory, const THandOverFile* HandOver) {
   int Report[2];
   if (pipe2(Report, O_CLOEXEC) != 0)
     return Refused(SE_ERR_OUT_OF_RESOURCES);
   Report[0] = AboveStandard(Report[0]);
   Report[1] = AboveStandard(Report[1]);
   const int NullFd = AboveStandard(open("/dev/null", O_RDONLY | O_CLOEXEC));
-  if (Report[0] < 0 || Report[1] < 0 || NullFd < 0) {
-    for (int Descriptor : {Report[0], Report[1], NullFd})
+  TWatcherStart Watcher;
+  if (HandOver) {
+    Watcher.HandOver = HandOver->Placed();
+    Watcher.Removals = AboveStandard(WatchFolder(HandOver->FolderPath()));
+    Watcher.Null = NullFd;
+    Watcher.HighestDescriptor = static_cast<int>(std::min(sysconf(_SC_OPEN_MAX), 1L << 20));
+  }
+  // The watcher's own are its copies; these are this process's.
+  auto CloseAfterFork = [&] {
+    for (int Descriptor : {Report[1], NullFd, Watcher.Removals})
       if (Descriptor >= 0)
         close(Descriptor);
+  };
+  if (Report[0] < 0 || Report[1] < 0 || NullFd < 0) {
+    CloseAfterFork();
+    if (Report[0] >= 0)
+      close(Report[0]);
     return Refused(SE_ERR_OUT_OF_RESOURCES);
   }
 
@@ -238,15 +255,24 @@ TOutcome StartDetached(const TArgumentVector& Argv, const TArgumentVector& Envp,
   if (Middle == 0) {
     close(Report[0]);
     setsid();
+    if (HandOver) {
+      const pid_t Watching = fork();
+      if (Watching < 0)
+        ReportAndExit(Report[1], TStage::Fork);
+      if (Watching > 0)
+        _exit(0);
+    }
+    const int Signals = HandOver ? WatcherSignals() : -1;
     const pid_t Program = fork();
     if (Program < 0)
       ReportAndExit(Report[1], TStage::Fork);
     if (Program == 0)
       ExecGrandchild(Argv.Data(), Envp.Data(), Directory, NullFd, Report[1]);
+    if (HandOver)
+      WatchHandOver(Watcher, Signals, Program, HandOverLifetimeMs);
     _exit(0);
   }
-  close(Report[1]);
-  close(NullFd);
+  CloseAfterFork();
   if (Middle < 0) {
     close(Report[0]);
     return Refused(SE_ERR_OUT_OF_RESOURCES);
@@ -297,9 +323,10 @@ TOutcome RealShellExecute(const char* Operation, const char* File, const char* P
   std::vector<std::string> Environment;
   for (char** Entry = environ; Entry && *Entry; ++Entry)
     Environment.emplace_back(*Entry);
-  const TOutcome Outcome = StartDetached(TArgumentVector(std::move(Arguments)),
-                                         TArgumentVector(std::move(Environment)), Folder);
-  // Once started, the program removes the hand-over itself.
+  const TOutcome Outcome =
+      StartDetached(TArgumentVector(std::move(Arguments)), TArgumentVector(std::move(Environment)),
+                    Folder, HandsOver ? &HandOver : nullptr);
+  // Once started, command.com takes the hand-over, or the watcher removes it.
   if (Outcome.Code > 32)
     HandOver.Kept();
   return Outcome;

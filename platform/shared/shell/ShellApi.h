@@ -15,7 +15,8 @@
 // file works through every terminal, even one that runs its commands from a
 // server with the server's environment, and so it also carries what the
 // program knows of drive C: (the folder and the drive program), which
-// travels in no environment. In a terminal --hold-on-error comes first. With no
+// travels in no environment. A hand-over that is not taken is removed
+// (HandOverWatch.h). In a terminal --hold-on-error comes first. With no
 // memory-backed folder of the user's alone the launch is refused rather
 // than write the password to a disk or where another user could swap it.
 // Only the "open" operation (or none) is known.
