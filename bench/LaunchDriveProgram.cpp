@@ -1,11 +1,13 @@
 // Prints the drive program that dbbackup's launches hand to command.com, as
-// the line "NAME=VALUE" of the environment variable that carries it, so that
-// a benchmark calling command.com directly gives it what the program does.
+// the line "NAME=VALUE" of the environment variable that command.com started
+// by hand reads, so that a benchmark calling command.com directly gives it
+// what the program does.
 //
 // The value is not composed here: dbbackup's own main window is created (on
 // Qt's offscreen platform), whose FormCreate names the drive program, and
-// then the real ShellExecuteA starts this program again, hidden and without
-// parameters; that second run prints the variable as the launch set it.
+// then the real ShellExecuteA starts this program again, hidden, in place of
+// command.com; that second run takes the hand-over file as command.com would
+// and prints the drive program the launch wrote into it.
 // It inherits standard output, so a reader of it sees the line and then the
 // end of the output once both runs are over.
 //
@@ -16,9 +18,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 #include "Application.h"
+#include "DriveProgram.h"
+#include "HandOverText.h"
 #include "LaunchProtocol.h"
 #include "ShellApi.h"
 #include "Unit1.h"
@@ -33,16 +43,28 @@ int Fail(const std::string& Message) {
   return 1;
 }
 
+// The second run: the drive program from the hand-over file the launch
+// named, which is removed with its folder.
+int PrintHandedOver(int Argc, char* Argv[]) {
+  if (Argc != 2 || !std::string_view(Argv[1]).starts_with(ParametersFromSwitch))
+    return Fail("the launch handed nothing over.");
+  const std::filesystem::path File(Argv[1] + ParametersFromSwitch.size());
+  std::ifstream In(File, std::ios::binary);
+  const std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  std::error_code Ignored;
+  std::filesystem::remove_all(File.parent_path(), Ignored);
+  const std::optional<THandOver> HandOver = DecodeHandOver(Text);
+  if (!HandOver || !HandOver->DriveProgram)
+    return Fail("the launch handed over no drive program.");
+  std::printf("%s=%s\n", DriveProgramVariable, EncodeDriveProgram(*HandOver->DriveProgram).c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int Argc, char* Argv[]) {
-  if (std::getenv(LaunchedVariable)) {
-    const char* Value = std::getenv(DriveProgramVariable);
-    if (!Value)
-      return Fail(std::string("the launch passed no ") + DriveProgramVariable + ".");
-    std::printf("%s=%s\n", DriveProgramVariable, Value);
-    return 0;
-  }
+  if (std::getenv(LaunchedVariable))
+    return PrintHandedOver(Argc, Argv);
 
   char Self[PATH_MAX];
   const ssize_t Length = readlink("/proc/self/exe", Self, sizeof Self - 1);
@@ -50,8 +72,6 @@ int main(int Argc, char* Argv[]) {
     return Fail("cannot read /proc/self/exe.");
   Self[Length] = '\0';
 
-  // Whatever came with this process's environment is not the launch's.
-  unsetenv(DriveProgramVariable);
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   TApplication Application(Argc, Argv);
   std::string Error;
@@ -60,8 +80,8 @@ int main(int Argc, char* Argv[]) {
 
   setenv(LaunchedVariable, "1", 1);
   std::fflush(stdout);
-  const auto Code = reinterpret_cast<std::intptr_t>(
-      ShellExecuteA(nullptr, "open", Self, nullptr, nullptr, SW_HIDE));
+  const auto Code =
+      reinterpret_cast<std::intptr_t>(ShellExecuteA(nullptr, "open", Self, "/c", nullptr, SW_HIDE));
   if (Code <= 32)
     return Fail("ShellExecuteA could not start " + std::string(Self) + " (result " +
                 std::to_string(Code) + ", last error " + std::to_string(GetLastError()) + ").");

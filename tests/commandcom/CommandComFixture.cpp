@@ -1,6 +1,10 @@
 #include "CommandComFixture.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+
+#include "HandOverText.h"
 
 void CommandComTest::SetUp() {
   DriveC = Scratch.Path() + "/drive_c";
@@ -39,19 +43,37 @@ TProcessSpec CommandComTest::Spec(const std::vector<std::string>& Arguments,
     std::erase_if(Set, [&](const std::string& Old) { return Old.starts_with(Name); });
     Set.push_back(Entry);
   }
+  std::vector<std::string> Remove;
+  if (std::any_of(Arguments.begin(), Arguments.end(), [](const std::string& Argument) {
+        return Argument.starts_with("--parameters-from=");
+      })) {
+    std::erase_if(Set, [](const std::string& Entry) { return Entry.starts_with("DBBACKUP_"); });
+    Remove = {"DBBACKUP_DRIVE_C", "DBBACKUP_DRIVE_PROGRAM"};
+  }
   std::vector<std::string> Argv = {COMMAND_COM_PATH};
   Argv.insert(Argv.end(), Arguments.begin(), Arguments.end());
-  return {Argv, EnvironmentWith(Set, {}), Here};
+  return {Argv, EnvironmentWith(Set, Remove), Here};
+}
+
+std::string CommandComTest::HandOverText(const std::string& Parameters) const {
+  return EncodeHandOver(
+      {Parameters, DriveC,
+       TDriveProgram{"c:\\mysql\\bin\\mysqldump", {"mysqldump", "mariadb-dump"}}});
 }
 
 std::vector<std::string> CommandComTest::HandOver(const std::string& Parameters, bool HoldOnError) {
-  // Outside drive C: and the current folder, whose files the tests compare.
-  const std::string Folder = Scratch.Path() + "/handover-" + std::to_string(++HandOvers);
-  WriteFile(Folder + "/parameters", Parameters, 0600);
+  // Outside drive C: and the current folder, whose files the tests compare;
+  // named and protected as the launch makes them.
+  char Suffix[8];
+  std::snprintf(Suffix, sizeof Suffix, "hand%02d", ++HandOvers % 100);
+  const std::string Folder = Scratch.Path() + "/handovers/dbbackup-" + Suffix;
+  const std::string File = Folder + "/parameters-0123456789abcdef0123456789abcdef";
+  WriteFile(File, HandOverText(Parameters), 0600);
+  std::filesystem::permissions(Folder, std::filesystem::perms::owner_all);
   std::vector<std::string> Arguments;
   if (HoldOnError)
     Arguments.emplace_back("--hold-on-error");
-  Arguments.push_back("--parameters-from=" + Folder + "/parameters");
+  Arguments.push_back("--parameters-from=" + File);
   return Arguments;
 }
 

@@ -31,13 +31,19 @@ class CommandComTest : public ::testing::Test {
   void SetUp() override;
 
   // command.com's arguments that hand Parameters over in a file of their
-  // own, as ShellExecuteA does, with the hold switch of a window when asked.
+  // own, as ShellExecuteA does, with drive C: and the drive program, and the
+  // hold switch of a window when asked.
   std::vector<std::string> HandOver(const std::string& Parameters, bool HoldOnError = false);
+  // What such a file holds for Parameters.
+  std::string HandOverText(const std::string& Parameters) const;
   // Runs command.com with Parameters handed over as ShellExecuteA does.
   TProcessResult Run(const std::string& Parameters, const std::string& Input = "",
                      bool HoldOnError = false);
   // Runs command.com with these arguments and nothing handed over.
   TProcessResult RunWithArguments(const std::vector<std::string>& Arguments);
+  // With a hand-over among the arguments the environment is a terminal
+  // server's, as for a window opened by one: none of the drive C:
+  // variables, which the file carries instead.
   TProcessSpec Spec(const std::vector<std::string>& Arguments,
                     const std::vector<std::string>& Extra) const;
   // Runs each case from the world as SetUp left it, and checks its status,

@@ -3,7 +3,6 @@
 // CommandComFixture.h), its output, status and files asserted whole.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -49,30 +48,6 @@ TEST_F(CommandComTest, JoinsItsArgumentsWithoutTheVariable) {
   EXPECT_EQ(Result.Status, 0);
   EXPECT_EQ(Result.Out, "[a b]\n[c]\n[d]\n");
   EXPECT_EQ(Result.Err, "");
-}
-
-// The hand-over file and its folder are gone before the program starts,
-// and neither it nor the hold switch reaches the program's arguments.
-TEST_F(CommandComTest, TakesTheHandOverFileAndRemovesItFirst) {
-  WriteScript(Bin + "/gone",
-              R"(for a in "$@"; do [ -e "$a" ] && echo "[kept]" || echo "[gone]"; done)");
-  const std::vector<std::string> Arguments = HandOver("/c gone @", true);
-  const std::string File = Arguments.back().substr(Arguments.back().find('=') + 1);
-  const std::string Folder = std::filesystem::path(File).parent_path();
-  WriteFile(File, "/c gone " + File + " " + Folder, 0600);
-  const TProcessResult Result = RunProcess(Spec(Arguments, {}), "\n");
-  EXPECT_EQ(Result.Status, 0);
-  EXPECT_EQ(Result.Out, "[gone]\n[gone]\n");
-  EXPECT_EQ(Result.Err, "");
-}
-
-TEST_F(CommandComTest, FailsWhenTheHandOverFileCannotBeRead) {
-  const std::string Missing = Scratch.Path() + "/missing/parameters";
-  const TProcessResult Result = RunWithArguments({"--parameters-from=" + Missing});
-  EXPECT_EQ(Result.Status, 1);
-  EXPECT_EQ(Result.Out, "");
-  EXPECT_EQ(Result.Err,
-            "Cannot read the parameters from " + Missing + ": No such file or directory\n");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The drive program's text form, which every launch passes to command.com
-// in its environment.
+// The drive program's text form, which every launch hands to command.com
+// in the hand-over file, and command.com started by hand reads from its
+// environment.
 #include <gtest/gtest.h>
 
 #include <optional>

@@ -1,11 +1,14 @@
 // ShellExecuteA without a window: it starts the real command.com (found
 // beside this test, as dbbackup finds it beside itself) detached, returns
-// without waiting, and hands over the parameters off every command line;
-// and the terminal a window opens in.
+// without waiting, and hands over the parameters off every command line,
+// with drive C:'s folder, only in a folder that is the user's alone, and
+// removes a hand-over that nobody takes; and the terminal a window opens in.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/magic.h>
+#include <sched.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <sys/wait.h>
@@ -24,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "DriveProgram.h"
 #include "LaunchTitle.h"
 #include "ProcessState.h"
 #include "ShellApi.h"
@@ -55,6 +59,8 @@ bool NamesOnlyAHandOverFile(const std::string& CommandLine, const std::string& R
                   !std::isupper(static_cast<unsigned char>(C));
          });
 }
+
+constexpr char DriveProgramText[] = "c:\\mysql\\bin\\mysqldump|mysqldump|mariadb-dump";
 
 std::intptr_t Code(HINSTANCE Result) { return reinterpret_cast<std::intptr_t>(Result); }
 
@@ -91,6 +97,7 @@ class ShellExecuteTest : public ::testing::Test {
     ASSERT_TRUE(mkdtemp(Template.data()));
     Runtime = Template;
     setenv("XDG_RUNTIME_DIR", Runtime.c_str(), 1);
+    ProvideDriveProgram({"c:\\mysql\\bin\\mysqldump", {"mysqldump", "mariadb-dump"}});
   }
 
   void TearDown() override { std::filesystem::remove_all(Runtime); }
@@ -153,6 +160,18 @@ TEST_F(ShellExecuteTest, StartsCommandComDetachedWithoutWaiting) {
   ASSERT_TRUE(Stat);
   EXPECT_NE(Stat->Parent, getpid());    // reparented
   EXPECT_NE(Stat->Session, getsid(0));  // a session of its own
+  // The watcher the launch left, a copy of this program, ends once the
+  // hand-over is taken, and command.com is reparented again.
+  const auto ProgramOf = [](pid_t Process) {
+    std::error_code Gone;
+    return std::filesystem::read_symlink("/proc/" + std::to_string(Process) + "/exe", Gone);
+  };
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const std::optional<TProcessStat> Now = ReadProcessStat(Pid);
+        return Now && ProgramOf(Now->Parent) != ProgramOf(getpid());
+      },
+      std::chrono::seconds(10)));
 
   ASSERT_TRUE(Release(Gate));
   ASSERT_TRUE(WaitUntil([&] { return ReadFile(DriveC + "/out.txt") == Here + "\n"; },
@@ -251,21 +270,39 @@ struct TRuntimeCase {
   const char* Name;
   std::string RuntimeFolder;  // XDG_RUNTIME_DIR, or empty for none
   std::string Holder;         // the folder the hand-over's own folder is in
+  bool NeedsRoot = false;     // makes a folder of another user
 };
+
+// A folder for XDG_RUNTIME_DIR, memory-backed, with Mode and Owner.
+std::string RuntimeFolderWith(const std::string& Name, unsigned Mode, uid_t Owner) {
+  std::string Folder = "/dev/shm/" + Name;
+  std::filesystem::create_directories(Folder);
+  chmod(Folder.c_str(), Mode);
+  // Fails without root, whose rows are then left out.
+  [[maybe_unused]] const int Given = chown(Folder.c_str(), Owner, Owner);
+  return Folder;
+}
 
 // Seen by a program that takes the hand-over itself: one argument
 // naming a private file, 0600 in a 0700 folder of its own in the runtime
-// folder, that holds the parameters exactly. A runtime folder on a disk, or
-// none, gives way to /dev/shm, so the password reaches no disk.
+// folder, that holds the parameters, drive C:'s folder and the drive
+// program. A runtime folder on a disk, or none, gives way to /dev/shm, so
+// the password reaches no disk; so does one that another user could change
+// (theirs, or open to others), where the hand-over could be swapped.
 TEST_F(ShellExecuteTest, HandsOverInAPrivateFileInMemory) {
   const std::string OnDisk = std::filesystem::current_path();  // the build's folder
   struct statfs Status {};
   ASSERT_EQ(statfs(OnDisk.c_str(), &Status), 0);
   const bool DiskFolder = Status.f_type != TMPFS_MAGIC && Status.f_type != RAMFS_MAGIC;
+  const std::string Prefix = std::filesystem::path(Runtime).filename().string();
   const std::vector<TRuntimeCase> Cases = {
       {"the user's runtime folder", Runtime, Runtime},
       {"a runtime folder on a disk", OnDisk, "/dev/shm"},
       {"no runtime folder", "", "/dev/shm"},
+      {"a runtime folder open to others", RuntimeFolderWith(Prefix + "-open", 0755, geteuid()),
+       "/dev/shm"},
+      {"another user's runtime folder", RuntimeFolderWith(Prefix + "-theirs", 0700, 65534),
+       "/dev/shm", true},
   };
   const std::string Parameters = "/c x -psecret > c:\\out.sql";
   const std::string Program = Scratch.Path() + "/inspect";
@@ -273,6 +310,8 @@ TEST_F(ShellExecuteTest, HandsOverInAPrivateFileInMemory) {
     SCOPED_TRACE(Case.Name);
     if (Case.RuntimeFolder == OnDisk && !DiskFolder)
       continue;  // the build's folder is memory-backed here
+    if (Case.NeedsRoot && geteuid() != 0)
+      continue;  // the folder could not be given to another user
     // The program tells what it saw in the file "$0.seen", whole at once.
     const std::string Seen = Program + ".seen";
     std::filesystem::remove(Seen);
@@ -288,8 +327,177 @@ TEST_F(ShellExecuteTest, HandsOverInAPrivateFileInMemory) {
               32);
     ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(Seen); }, std::chrono::seconds(10)));
     const std::string Shown = ReadFile(Seen);
-    EXPECT_EQ(Shown, "1\n" + Case.Holder + "\n700 directory\n600 regular file\n" + Parameters);
+    EXPECT_EQ(Shown, "1\n" + Case.Holder + "\n700 directory\n600 regular file\ndrive-c=" + DriveC +
+                         std::string(1, '\0') + "drive-program=" + DriveProgramText +
+                         std::string(1, '\0') + "parameters=" + Parameters + std::string(1, '\0'));
+    // Nothing was made in a runtime folder passed over.
+    if (!Case.RuntimeFolder.empty() && Case.Holder != Case.RuntimeFolder) {
+      for (const auto& Entry : std::filesystem::directory_iterator(Case.RuntimeFolder))
+        EXPECT_FALSE(Entry.path().filename().string().starts_with("dbbackup-")) << Entry.path();
+    }
   }
+  for (const char* Suffix : {"-open", "-theirs"})
+    std::filesystem::remove_all("/dev/shm/" + Prefix + Suffix);
+}
+
+struct TDriveCase {
+  const char* Name;
+  std::vector<std::string> Set;     // this program's environment
+  std::vector<std::string> Remove;  // names taken out of it
+  std::string DriveC;               // "@" for the scratch folder
+};
+
+// The drive C: folder handed over is the one this program uses, which is
+// the one it asked about before replacing a file: from its own environment,
+// made absolute, since command.com may start in another folder or with
+// another environment.
+TEST_F(ShellExecuteTest, HandsOverTheDriveTheProgramUses) {
+  const std::vector<TDriveCase> Cases = {
+      {"DBBACKUP_DRIVE_C as set", {"DBBACKUP_DRIVE_C=@/set_c"}, {}, "@/set_c"},
+      {"a relative DBBACKUP_DRIVE_C, from this program's folder",
+       {"DBBACKUP_DRIVE_C=relative/c"},
+       {},
+       std::filesystem::current_path().string() + "/relative/c"},
+      {"the default under the data folder",
+       {"XDG_DATA_HOME=@/data"},
+       {"DBBACKUP_DRIVE_C"},
+       "@/data/dbbackup/drive_c"},
+  };
+  const std::string Program = Scratch.Path() + "/inspect";
+  WriteScript(Program, R"(f=${1#--parameters-from=}
+/usr/bin/tr '\0' '\n' < "$f" | /bin/sed -n 's/^drive-c=//p' > "$0.part"; /bin/rm -r "${f%/*}"
+/bin/mv "$0.part" "$0.seen")");
+  const std::string Seen = Program + ".seen";
+  auto Expand = [&](const std::string& Text) {
+    return Text.starts_with("@") ? Scratch.Path() + Text.substr(1) : Text;
+  };
+  for (const TDriveCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    std::filesystem::remove(Seen);
+    for (const std::string& Entry : Case.Set) {
+      const std::size_t Equals = Entry.find('=');
+      setenv(Entry.substr(0, Equals).c_str(), Expand(Entry.substr(Equals + 1)).c_str(), 1);
+    }
+    for (const std::string& Name : Case.Remove)
+      unsetenv(Name.c_str());
+    ASSERT_GT(Code(ShellExecuteA(nullptr, "open", Program.c_str(), "/c x", Here.c_str(), SW_HIDE)),
+              32);
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(Seen); }, std::chrono::seconds(10)));
+    EXPECT_EQ(ReadFile(Seen), Expand(Case.DriveC) + "\n");
+  }
+}
+
+struct TPlaceCase {
+  const char* Name;
+  const char* RuntimeOptions;  // a tmpfs for XDG_RUNTIME_DIR, or nullptr for none
+  bool RuntimeReadOnly;
+  bool SharedOnDisk;  // /dev/shm a folder on a disk; else a read-only tmpfs
+  std::string Outcome;
+};
+
+// With no memory-backed folder that is the user's alone and takes a new
+// folder, the launch is refused with the true reason, and nothing is made
+// or started; a runtime folder that cannot be written gives way to
+// /dev/shm. Each row runs in a child with a mount namespace of its own, in
+// which the folders are what the row says; that takes root.
+TEST_F(ShellExecuteTest, PlacesTheHandOverOnlyWherePrivateOrRefuses) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "replacing /dev/shm in a mount namespace of its own needs root";
+  const std::string OnDisk = Scratch.Path() + "/on-disk";
+  std::filesystem::create_directories(OnDisk);
+  chmod(OnDisk.c_str(), 01777);
+  struct statfs Disk {};
+  ASSERT_EQ(statfs(OnDisk.c_str(), &Disk), 0);
+  if (Disk.f_type == TMPFS_MAGIC || Disk.f_type == RAMFS_MAGIC)
+    GTEST_SKIP() << "the scratch folder is memory-backed here";
+  const std::string RuntimeMount = Scratch.Path() + "/runtime";
+  std::filesystem::create_directories(RuntimeMount);
+  const std::string NoFolder =
+      "code 5\nNo private memory-backed folder can hold the command: XDG_RUNTIME_DIR must name a "
+      "folder of yours with mode 0700 on tmpfs, or /dev/shm must be usable.\n";
+  const std::vector<TPlaceCase> Cases = {
+      {"no runtime folder, /dev/shm on a disk", nullptr, false, true, NoFolder},
+      {"another user's runtime folder, /dev/shm on a disk", "mode=0700,uid=65534", false, true,
+       NoFolder},
+      {"a runtime folder open to others, /dev/shm on a disk", "mode=0777", false, true, NoFolder},
+      {"a read-only runtime folder and a read-only /dev/shm", "mode=0700", true, false,
+       "code 5\nThe private folder for the command cannot be written: neither XDG_RUNTIME_DIR "
+       "nor /dev/shm takes a new folder.\n"},
+      {"a read-only runtime folder", "mode=0700", true, false, "code 42\nin /dev/shm\n"},
+  };
+  const std::string Program = Scratch.Path() + "/inspect";
+  WriteScript(Program, R"(f=${1#--parameters-from=}; d=$(/usr/bin/dirname "${f%/*}")
+/bin/rm -r "${f%/*}"; echo "in $d" > "$0.part"; /bin/mv "$0.part" "$0.seen")");
+  const std::string Seen = Program + ".seen";
+  for (const TPlaceCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    std::filesystem::remove(Seen);
+    const bool Refused = !Case.Outcome.starts_with("code 42");
+    int Told[2];
+    ASSERT_EQ(pipe(Told), 0);
+    const pid_t Child = fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+      close(Told[0]);
+      auto Mounted = [&] {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr))
+          return false;
+        if (Case.RuntimeOptions &&
+            mount("tmpfs", RuntimeMount.c_str(), "tmpfs", Case.RuntimeReadOnly ? MS_RDONLY : 0,
+                  Case.RuntimeOptions) != 0)
+          return false;
+        if (Case.SharedOnDisk)
+          return mount(OnDisk.c_str(), "/dev/shm", nullptr, MS_BIND, nullptr) == 0;
+        // Read-only for the refused row only; writable but fresh for the other.
+        return mount("tmpfs", "/dev/shm", "tmpfs", Refused ? MS_RDONLY : 0, "mode=1777") == 0;
+      };
+      std::string Report = "no namespace\n";
+      if (Mounted()) {
+        if (Case.RuntimeOptions)
+          setenv("XDG_RUNTIME_DIR", RuntimeMount.c_str(), 1);
+        else
+          unsetenv("XDG_RUNTIME_DIR");
+        const std::intptr_t Result = Code(
+            ShellExecuteA(nullptr, "open", Program.c_str(), "/c status 0 -psecret", "", SW_HIDE));
+        Report = "code " + std::to_string(Result) + "\n";
+        if (Result <= 32)
+          Report += DescribeShellExecuteError(Result, GetLastError()) + "\n";
+        else if (WaitUntil([&] { return std::filesystem::exists(Seen); }, std::chrono::seconds(10)))
+          Report += ReadFile(Seen);
+        // Nothing is left where a hand-over could have gone.
+        for (const std::string& Folder : {RuntimeMount, std::string("/dev/shm")})
+          for (const auto& Entry : std::filesystem::directory_iterator(Folder))
+            Report += "left " + Entry.path().string() + "\n";
+      }
+      [[maybe_unused]] const ssize_t Wrote = write(Told[1], Report.data(), Report.size());
+      _exit(0);
+    }
+    close(Told[1]);
+    std::string Report;
+    char Buffer[4096];
+    ssize_t Got;
+    while ((Got = read(Told[0], Buffer, sizeof Buffer)) > 0)
+      Report.append(Buffer, static_cast<std::size_t>(Got));
+    close(Told[0]);
+    waitpid(Child, nullptr, 0);
+    EXPECT_EQ(Report, Case.Outcome);
+    EXPECT_FALSE(std::filesystem::exists(DriveC));  // command.com never ran
+  }
+}
+
+// A terminal that ends with a failure before it runs command.com (here
+// xterm under a Wayland session with no X display, which exits 1 at once)
+// leaves no hand-over behind: the watcher removes it as soon as the
+// terminal has ended, long before the hand-over's lifetime is over.
+TEST_F(ShellExecuteTest, RemovesTheHandOverOfATerminalThatEndsAtOnce) {
+  std::filesystem::create_symlink("/usr/bin/xterm", Bin + "/x-terminal-emulator");
+  setenv("WAYLAND_DISPLAY", "wayland-without-x", 1);
+  const std::string Parameters = "/c status 0 -psecret > c:\\ran.txt";
+  ASSERT_GT(Code(ShellExecuteA(nullptr, "open", "command.com", Parameters.c_str(), Here.c_str(),
+                               SW_SHOWNORMAL)),
+            32);
+  EXPECT_TRUE(WaitUntil([&] { return LeftInRuntime().empty(); }, std::chrono::seconds(20)));
+  EXPECT_FALSE(std::filesystem::exists(DriveC));
 }
 
 // As on Win32, a failure on one thread leaves another thread's last error.

@@ -1,7 +1,8 @@
 // command.com's parser, drive mapping and password hand-over on arbitrary
 // bytes: no crash, no undefined behaviour, every mapped path inside its
-// drive's folder, and an option file that includes each file on a line of
-// its own and holds its password on one line.
+// drive's folder, an option file that includes each file on a line of its
+// own and holds its password on one line, and a hand-over file's content
+// read back as it was written.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -11,6 +12,7 @@
 #include "ClientPassword.h"
 #include "CommandLine.h"
 #include "DrivePath.h"
+#include "HandOverText.h"
 
 namespace {
 
@@ -68,11 +70,19 @@ void RequireSoundHandover(const std::vector<std::string>& Words) {
   Require(Text.size() - 10 <= MaxOptionFileLine);
 }
 
+// Text taken as a hand-over's content says the same once written again.
+void RequireHandOverRoundTrip(std::string_view Text) {
+  const std::optional<THandOver> HandOver = DecodeHandOver(Text);
+  if (HandOver)
+    Require(DecodeHandOver(EncodeHandOver(*HandOver)) == HandOver);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::string_view Text(reinterpret_cast<const char*>(Data), Size);
   RequireInsideRoot(Text);
+  RequireHandOverRoundTrip(Text);
   const std::string_view Command = CommandOfParameters(Text).value_or(Text);
   const std::optional<TCommand> Parsed = ParseCommand(Command, nullptr);
   if (!Parsed)

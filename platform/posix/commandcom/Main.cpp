@@ -3,8 +3,11 @@
 //
 // The parameter text comes from the file that --parameters-from=FILE names
 // (how our ShellExecuteA hands it over without putting it on any command
-// line), else from the arguments joined by single spaces. The file, and
-// the private folder it is in, are removed before anything runs.
+// line), else from the arguments joined by single spaces. The file also
+// says where drive C: is and which drive program the launch names, in place
+// of the environment (TakeHandOver.h checks it, DriveRoot.h says what the
+// environment gives otherwise). The file, and the private folder it is in,
+// are removed before anything runs.
 // Drive C: is prepared before every command, so a fresh machine needs no
 // manual step. With --hold-on-error (a window of its own) a failed command
 // waits for Enter so its error stays readable, under a note that says what
@@ -12,19 +15,17 @@
 //
 // command.com never prints its parameters or the command: they hold a
 // password. It knows no built-in commands, pipes or command chaining.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ClientHandover.h"
 #include "CommandLine.h"
@@ -38,6 +39,7 @@
 #include "Redirections.h"
 #include "RunProgram.h"
 #include "StopSignals.h"
+#include "TakeHandOver.h"
 
 namespace {
 
@@ -47,24 +49,6 @@ struct TInvocation {
   // Why the handed-over parameters could not be read, or empty.
   std::string Error;
 };
-
-// Reads the hand-over file and removes it, and its folder, at once: it is
-// opened before it goes, so nobody can take its place in between.
-bool TakeHandOver(const std::string& Path, std::string* Parameters) {
-  const int Descriptor = open(Path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (Descriptor < 0)
-    return false;
-  unlink(Path.c_str());
-  rmdir(std::filesystem::path(Path).parent_path().c_str());
-  char Buffer[65536];
-  ssize_t Got;
-  while ((Got = read(Descriptor, Buffer, sizeof Buffer)) > 0 || (Got < 0 && errno == EINTR)) {
-    if (Got > 0)
-      Parameters->append(Buffer, static_cast<std::size_t>(Got));
-  }
-  close(Descriptor);
-  return Got == 0;
-}
 
 // The switches ShellExecuteA gives, then either the hand-over file or the
 // arguments joined.
@@ -76,9 +60,15 @@ TInvocation TakeParameters(int argc, char** argv) {
     ++First;
   }
   if (First < argc && std::string_view(argv[First]).starts_with(ParametersFromSwitch)) {
-    const std::string Path = argv[First] + ParametersFromSwitch.size();
-    if (!TakeHandOver(Path, &Invocation.Parameters))
-      Invocation.Error = "Cannot read the parameters from " + Path + ": " + std::strerror(errno);
+    // From here on the hand-over alone says where drive C: is, even when
+    // nothing could be taken: the environment is maybe not the launch's.
+    UseHandedOverDrive({});
+    std::optional<THandOver> HandOver =
+        TakeHandOver(argv[First] + ParametersFromSwitch.size(), &Invocation.Error);
+    if (HandOver) {
+      UseHandedOverDrive({HandOver->DriveC, HandOver->DriveProgram});
+      Invocation.Parameters = std::move(HandOver->Parameters);
+    }
     return Invocation;
   }
   for (int i = First; i < argc; ++i) {

@@ -138,6 +138,8 @@ bool PrepareDriveC(std::string* Error) {
 }
 
 std::optional<TDriveProgram> LaunchedDriveProgram() {
+  if (const std::optional<THandedOverDrive>& Drive = HandedOverDrive())
+    return Drive->Program;
   const char* Text = std::getenv(DriveProgramVariable);
   return Text ? DecodeDriveProgram(Text) : std::nullopt;
 }

@@ -33,5 +33,6 @@
 // be made.
 bool PrepareDriveC(std::string* Error);
 
-// The drive program that the launch passed on in the environment, if any.
+// The drive program that the launch handed over (DriveRoot.h), else the one
+// the environment names, if any.
 std::optional<TDriveProgram> LaunchedDriveProgram();

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "DriveCase.h"
 #include "DriveFolderCheck.h"
@@ -26,9 +27,23 @@ std::optional<std::string> HomeFolder() {
   return std::nullopt;
 }
 
+std::optional<THandedOverDrive>& HandedOver() {
+  static std::optional<THandedOverDrive> Drive;
+  return Drive;
+}
+
 }  // namespace
 
+void UseHandedOverDrive(THandedOverDrive Drive) { HandedOver() = std::move(Drive); }
+
+const std::optional<THandedOverDrive>& HandedOverDrive() { return HandedOver(); }
+
 std::optional<std::string> DriveCRoot(std::string* Error) {
+  if (const std::optional<THandedOverDrive>& Drive = HandedOver()) {
+    if (!Drive->Root && Error)
+      *Error = "Drive C: has no folder: the program that started this one found none.";
+    return Drive->Root;
+  }
   if (const char* Root = NonEmptyEnvironment(DriveCVariable))
     return std::string(Root);
   if (const char* DataHome = NonEmptyEnvironment("XDG_DATA_HOME"); DataHome && *DataHome == '/')

@@ -6,11 +6,29 @@
 // XDG rules ask), else $HOME/.local/share/dbbackup/drive_c, with the account's
 // home folder from the password database when HOME is unset. Nothing here
 // creates or changes a file (DrivePrepare.h makes the folders).
+//
+// A command.com started through a launch uses what the launch handed over
+// instead (UseHandedOverDrive), and no environment: it may run with a
+// terminal server's, which is not the launching program's.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "DriveProgram.h"
+
+// Drive C:'s folder and the drive program from a hand-over: from then on
+// DriveCRoot gives Root (or the error for no folder) and
+// LaunchedDriveProgram (DrivePrepare.h) gives Program, whatever the
+// environment holds.
+struct THandedOverDrive {
+  std::optional<std::string> Root;
+  std::optional<TDriveProgram> Program;
+};
+void UseHandedOverDrive(THandedOverDrive Drive);
+// What UseHandedOverDrive set, or nothing when it was never called.
+const std::optional<THandedOverDrive>& HandedOverDrive();
 
 // The folder standing for drive C:, or nothing with *Error set when no
 // home folder can be found.

@@ -1,14 +1,12 @@
 #include <fcntl.h>
 #include <limits.h>
-#include <linux/magic.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <strings.h>
-#include <sys/random.h>
-#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +18,11 @@
 
 #include "ArgumentVector.h"
 #include "DriveProgram.h"
+#include "DriveRoot.h"
 #include "ExecutableSearch.h"
+#include "HandOverFile.h"
+#include "HandOverText.h"
+#include "HandOverWatch.h"
 #include "LaunchProtocol.h"
 #include "LaunchTitle.h"
 #include "ShellApi.h"
@@ -108,114 +110,29 @@ std::optional<std::string> FindLaunchFile(std::string_view File) {
   return Found ? std::optional(AbsolutePath(*Found)) : std::nullopt;
 }
 
-// Memory-backed, so what is written there never reaches a disk.
-bool InMemory(const char* Folder) {
-  struct statfs Status {};
-  return statfs(Folder, &Status) == 0 &&
-         (Status.f_type == TMPFS_MAGIC || Status.f_type == RAMFS_MAGIC);
-}
-
-// Where a hand-over folder goes: the user's runtime folder, else /dev/shm,
-// which, unlike /tmp, is memory-backed wherever glibc's shared memory works.
-// A runtime folder on a disk is passed over; with no memory-backed folder
-// at all there is none, since the parameters hold a password.
-std::optional<std::string> HandOverBase() {
-  const char* Runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (Runtime && *Runtime == '/' && InMemory(Runtime))
-    return Runtime;
-  if (InMemory("/dev/shm"))
-    return "/dev/shm";
-  return std::nullopt;
-}
-
-// A name nobody can guess, from the kernel's random source.
-std::optional<std::string> UnguessableName() {
-  unsigned char Bytes[16];
-  if (getrandom(Bytes, sizeof Bytes, 0) != static_cast<ssize_t>(sizeof Bytes))
-    return std::nullopt;
-  std::string Name = "parameters-";
-  for (const unsigned char Byte : Bytes) {
-    Name += "0123456789abcdef"[Byte >> 4];
-    Name += "0123456789abcdef"[Byte & 15];
-  }
-  return Name;
-}
-
-bool WriteAll(int Descriptor, std::string_view Text) {
-  while (!Text.empty()) {
-    const ssize_t Wrote = write(Descriptor, Text.data(), Text.size());
-    if (Wrote < 0 && errno == EINTR)
-      continue;
-    if (Wrote <= 0)
-      return false;
-    Text.remove_prefix(static_cast<std::size_t>(Wrote));
-  }
-  return true;
-}
-
-// The parameters in a file of their own, 0600 in a fresh 0700 folder, which
-// the program reads and removes as it starts. A terminal that starts its
-// commands from a server of its own passes on the command line but not the
-// environment, so the file is named on the command line: the name tells
-// nothing, the content stays the owner's. Removed here unless Kept().
-class THandOver {
- public:
-  THandOver() = default;
-  THandOver(const THandOver&) = delete;
-  THandOver& operator=(const THandOver&) = delete;
-  ~THandOver() {
-    if (!File.empty())
-      unlink(File.c_str());
-    if (!Folder.empty())
-      rmdir(Folder.c_str());
-  }
-
-  bool Write(std::string_view Parameters) {
-    const std::optional<std::string> Base = HandOverBase();
-    const std::optional<std::string> Name = UnguessableName();
-    if (!Base || !Name)
-      return false;
-    std::string Template = *Base + "/dbbackup-XXXXXX";
-    if (!mkdtemp(Template.data()))
-      return false;
-    Folder = Template;
-    const std::string Path = Folder + "/" + *Name;
-    const int Descriptor =
-        open(Path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (Descriptor < 0)
-      return false;
-    File = Path;
-    const bool Wrote = WriteAll(Descriptor, Parameters);
-    return close(Descriptor) == 0 && Wrote;
-  }
-
-  const std::string& Path() const { return File; }
-  void Kept() {
-    File.clear();
-    Folder.clear();
-  }
-
- private:
-  std::string Folder, File;
-};
-
 std::optional<TDriveProgram>& ProvidedDriveProgram() {
   static std::optional<TDriveProgram> Program;
   return Program;
 }
 
-// This program's environment, with the drive program in place of any that
-// came with it.
-std::vector<std::string> Environment() {
-  const std::string Prefix = std::string(DriveProgramVariable) + "=";
-  std::vector<std::string> Entries;
-  for (char** Entry = environ; Entry && *Entry; ++Entry) {
-    if (!std::string_view(*Entry).starts_with(Prefix))
-      Entries.emplace_back(*Entry);
+// The folder standing for drive C: as this program uses it, absolute, since
+// command.com starts in another folder, or in a terminal server's.
+std::optional<std::string> LaunchDriveC() {
+  const std::optional<std::string> Root = DriveCRoot(nullptr);
+  return Root ? std::optional(AbsolutePath(*Root)) : std::nullopt;
+}
+
+// Why a hand-over could not be written, as a launch's result.
+TOutcome HandOverRefused(THandOverFailure Failure) {
+  switch (Failure) {
+    case THandOverFailure::NoPrivateFolder:
+      return {SE_ERR_ACCESSDENIED, DBB_ERROR_NO_PRIVATE_FOLDER};
+    case THandOverFailure::NotWritable:
+      return {SE_ERR_ACCESSDENIED, DBB_ERROR_PRIVATE_FOLDER_NOT_WRITABLE};
+    case THandOverFailure::NoSpace:
+      break;
   }
-  if (const std::optional<TDriveProgram>& Program = ProvidedDriveProgram())
-    Entries.push_back(Prefix + EncodeDriveProgram(*Program));
-  return Entries;
+  return Refused(SE_ERR_OUT_OF_RESOURCES);
 }
 
 // Where the start failed, told from the grandchild through the pipe.
@@ -302,19 +219,35 @@ int AboveStandard(int Descriptor) {
 
 // Double fork: the middle child starts a new session, forks the program and
 // exits at once, so the program is reparented and this process reaps only
-// the middle child. Waits until the program's exec succeeded or failed.
+// the middle child. With a hand-over the middle child forks a watcher
+// (HandOverWatch.h) instead, which forks the program and stays its parent
+// until the hand-over is taken. Waits until the program's exec succeeded or
+// failed.
 TOutcome StartDetached(const TArgumentVector& Argv, const TArgumentVector& Envp,
-                       const char* Directory) {
+                       const char* Directory, const THandOverFile* HandOver) {
   int Report[2];
   if (pipe2(Report, O_CLOEXEC) != 0)
     return Refused(SE_ERR_OUT_OF_RESOURCES);
   Report[0] = AboveStandard(Report[0]);
   Report[1] = AboveStandard(Report[1]);
   const int NullFd = AboveStandard(open("/dev/null", O_RDONLY | O_CLOEXEC));
-  if (Report[0] < 0 || Report[1] < 0 || NullFd < 0) {
-    for (int Descriptor : {Report[0], Report[1], NullFd})
+  TWatcherStart Watcher;
+  if (HandOver) {
+    Watcher.HandOver = HandOver->Placed();
+    Watcher.Removals = AboveStandard(WatchFolder(HandOver->FolderPath()));
+    Watcher.Null = NullFd;
+    Watcher.HighestDescriptor = static_cast<int>(std::min(sysconf(_SC_OPEN_MAX), 1L << 20));
+  }
+  // The watcher's own are its copies; these are this process's.
+  auto CloseAfterFork = [&] {
+    for (int Descriptor : {Report[1], NullFd, Watcher.Removals})
       if (Descriptor >= 0)
         close(Descriptor);
+  };
+  if (Report[0] < 0 || Report[1] < 0 || NullFd < 0) {
+    CloseAfterFork();
+    if (Report[0] >= 0)
+      close(Report[0]);
     return Refused(SE_ERR_OUT_OF_RESOURCES);
   }
 
@@ -322,15 +255,24 @@ TOutcome StartDetached(const TArgumentVector& Argv, const TArgumentVector& Envp,
   if (Middle == 0) {
     close(Report[0]);
     setsid();
+    if (HandOver) {
+      const pid_t Watching = fork();
+      if (Watching < 0)
+        ReportAndExit(Report[1], TStage::Fork);
+      if (Watching > 0)
+        _exit(0);
+    }
+    const int Signals = HandOver ? WatcherSignals() : -1;
     const pid_t Program = fork();
     if (Program < 0)
       ReportAndExit(Report[1], TStage::Fork);
     if (Program == 0)
       ExecGrandchild(Argv.Data(), Envp.Data(), Directory, NullFd, Report[1]);
+    if (HandOver)
+      WatchHandOver(Watcher, Signals, Program, HandOverLifetimeMs);
     _exit(0);
   }
-  close(Report[1]);
-  close(NullFd);
+  CloseAfterFork();
   if (Middle < 0) {
     close(Report[0]);
     return Refused(SE_ERR_OUT_OF_RESOURCES);
@@ -364,18 +306,27 @@ TOutcome RealShellExecute(const char* Operation, const char* File, const char* P
   // In a window of its own a failed command waits for Enter.
   if (Terminal)
     Command.emplace_back(HoldOnErrorSwitch);
-  THandOver HandOver;
-  if (Parameters && *Parameters) {
-    if (!HandOver.Write(Parameters))
-      return Refused(SE_ERR_OUT_OF_RESOURCES);
+  THandOverFile HandOver;
+  const bool HandsOver = Parameters && *Parameters;
+  if (HandsOver) {
+    std::string Text = EncodeHandOver({Parameters, LaunchDriveC(), ProvidedDriveProgram()});
+    THandOverFailure Failure{};
+    const bool Written = HandOver.Write(Text, &Failure);
+    std::fill(Text.begin(), Text.end(), '\0');
+    if (!Written)
+      return HandOverRefused(Failure);
     Command.push_back(std::string(ParametersFromSwitch) + HandOver.Path());
   }
   std::vector<std::string> Arguments =
       Terminal ? TerminalArguments(*Terminal, LaunchTitle(File, Parameters), Command) : Command;
   const char* Folder = Directory && *Directory ? Directory : nullptr;
+  std::vector<std::string> Environment;
+  for (char** Entry = environ; Entry && *Entry; ++Entry)
+    Environment.emplace_back(*Entry);
   const TOutcome Outcome =
-      StartDetached(TArgumentVector(std::move(Arguments)), TArgumentVector(Environment()), Folder);
-  // Once started, the program removes the hand-over itself.
+      StartDetached(TArgumentVector(std::move(Arguments)), TArgumentVector(std::move(Environment)),
+                    Folder, HandsOver ? &HandOver : nullptr);
+  // Once started, command.com takes the hand-over, or the watcher removes it.
   if (Outcome.Code > 32)
     HandOver.Kept();
   return Outcome;

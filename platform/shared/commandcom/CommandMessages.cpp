@@ -74,3 +74,50 @@ std::string CannotStartMessage(const std::string& Reason) {
 std::string CannotRunMessage(const std::string& Name, const std::string& Reason) {
   return "Cannot run " + Name + ": " + Reason + ".";
 }
+
+namespace {
+
+std::string Octal(unsigned Mode) {
+  std::string Digits;
+  for (int Shift = 9; Shift >= 0; Shift -= 3)
+    Digits += static_cast<char>('0' + ((Mode >> Shift) & 7));
+  return Digits;
+}
+
+}  // namespace
+
+std::string HandOverRefusedMessage(const std::string& Path, THandOverFault Fault, unsigned Mode,
+                                   unsigned long Links) {
+  std::string Reason;
+  switch (Fault) {
+    case THandOverFault::NotALaunchName:
+      Reason = "it is not named as a launch names its hand-over file";
+      break;
+    case THandOverFault::FolderNotOwn:
+      Reason = "its folder belongs to another user";
+      break;
+    case THandOverFault::FolderOpen:
+      Reason = "its folder has mode " + Octal(Mode) + ", not 0700";
+      break;
+    case THandOverFault::NotAFile:
+      Reason = "it is not a regular file";
+      break;
+    case THandOverFault::FileNotOwn:
+      Reason = "it belongs to another user";
+      break;
+    case THandOverFault::FileOpen:
+      Reason = "it has mode " + Octal(Mode) + ", not 0600";
+      break;
+    case THandOverFault::Linked:
+      Reason = "it has " + std::to_string(Links) + " names, not one";
+      break;
+    case THandOverFault::NotAHandOver:
+      Reason = "its content is not what a launch writes";
+      break;
+  }
+  return "The parameters in " + Path + " were not used: " + Reason + ".";
+}
+
+std::string CannotReadParametersMessage(const std::string& Path, const std::string& Reason) {
+  return "Cannot read the parameters from " + Path + ": " + Reason + ".";
+}

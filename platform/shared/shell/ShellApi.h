@@ -10,12 +10,16 @@
 // standard input from /dev/null. The parameter text, which holds a password,
 // is on no command line: it goes in a file only its owner can read, in a
 // fresh folder of the memory-backed runtime folder (XDG_RUNTIME_DIR, else
-// /dev/shm), and the program gets --parameters-from=FILE, reads it and
-// removes both as it starts; a file works through every terminal, even one
-// that runs its commands from a server with the server's environment. In a
-// terminal --hold-on-error comes first. With no memory-backed folder the
-// launch is refused rather than write the password to a disk. Only the
-// "open" operation (or none) is known.
+// /dev/shm; see HandOverFile.h for which of them qualify), and the program
+// gets --parameters-from=FILE, reads it and removes both as it starts; a
+// file works through every terminal, even one that runs its commands from a
+// server with the server's environment, and so it also carries what the
+// program knows of drive C: (the folder and the drive program), which
+// travels in no environment. A hand-over that is not taken is removed
+// (HandOverWatch.h). In a terminal --hold-on-error comes first. With no
+// memory-backed folder of the user's alone the launch is refused rather
+// than write the password to a disk or where another user could swap it.
+// Only the "open" operation (or none) is known.
 //
 // As on Win32, a failing ShellExecuteA also sets this thread's last error
 // (GetLastError) to the reason, which can be finer than the result code:
@@ -75,6 +79,13 @@ TShellExecuteHook SetShellExecuteHook(TShellExecuteHook Hook);
 unsigned long GetLastError();
 void SetLastError(unsigned long Error);
 #endif
+
+// Reasons of this program's own that ShellExecuteA gives on POSIX (Win32
+// leaves error codes with bit 29 set to applications), both with the result
+// SE_ERR_ACCESSDENIED: no memory-backed folder that is the user's alone can
+// hold the hand-over, or each that could refused it.
+constexpr unsigned long DBB_ERROR_NO_PRIVATE_FOLDER = 0x20000001;
+constexpr unsigned long DBB_ERROR_PRIVATE_FOLDER_NOT_WRITABLE = 0x20000002;
 
 // One sentence on why a launch failed, for a result at or below 32
 // (reinterpret_cast<std::intptr_t>(Result)) and the last error read right

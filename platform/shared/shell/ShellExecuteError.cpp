@@ -5,6 +5,12 @@
 std::string DescribeShellExecuteError(std::intptr_t Code, unsigned long LastError) {
   if (Code <= 32 && LastError == ERROR_FILENAME_EXCED_RANGE)
     return "The command line is longer than the system allows.";
+  if (Code <= 32 && LastError == DBB_ERROR_NO_PRIVATE_FOLDER)
+    return "No private memory-backed folder can hold the command: XDG_RUNTIME_DIR must name a "
+           "folder of yours with mode 0700 on tmpfs, or /dev/shm must be usable.";
+  if (Code <= 32 && LastError == DBB_ERROR_PRIVATE_FOLDER_NOT_WRITABLE)
+    return "The private folder for the command cannot be written: neither XDG_RUNTIME_DIR nor "
+           "/dev/shm takes a new folder.";
   switch (Code) {
     case 0:
       return "The system is out of memory or resources.";

@@ -79,11 +79,19 @@ e2e_start_server() {
 
 e2e_sql() { "$E2E_SCRIPTS/mariadb-sandbox" sql "$E2E_RUN/db" "$@"; }
 
-# An X server of this test's own (exports DISPLAY) and dbbackup on it; sets
-# DBBACKUP_PID and DBBACKUP_WINDOW.
-e2e_start_dbbackup() {
+# An X server of this test's own (exports DISPLAY), with the terminal that
+# dbbackup will open chosen; for a test that starts programs on it before
+# dbbackup.
+e2e_start_display() {
   e2e_choose_terminal
   xvfb_start "$E2E_RUN/x" || e2e_fail "Xvfb did not start"
+  E2E_DISPLAY_STARTED=1
+}
+
+# dbbackup on the test's X server, which is started unless it runs; sets
+# DBBACKUP_PID and DBBACKUP_WINDOW.
+e2e_start_dbbackup() {
+  [[ -n ${E2E_DISPLAY_STARTED:-} ]] || e2e_start_display
   start_dbbackup "$E2E_DBBACKUP" "$E2E_DRIVE" "$E2E_PORT" "$E2E_RUN" ||
     e2e_fail "dbbackup's window did not appear"
   e2e_log "dbbackup runs as process $DBBACKUP_PID, window $DBBACKUP_WINDOW on $DISPLAY"

@@ -1,0 +1,184 @@
+#include "HandOverFile.h"
+
+#include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+
+#include "LaunchProtocol.h"
+
+namespace {
+
+constexpr mode_t PermissionBits = 07777;
+
+// Memory-backed, so what is written there never reaches a disk.
+bool InMemory(int Folder) {
+  struct statfs Status {};
+  return fstatfs(Folder, &Status) == 0 &&
+         (Status.f_type == TMPFS_MAGIC || Status.f_type == RAMFS_MAGIC);
+}
+
+// The runtime folder: the user's own, private.
+bool IsPrivateRuntime(const struct stat& Status) {
+  return Status.st_uid == geteuid() && (Status.st_mode & PermissionBits) == 0700;
+}
+
+// /dev/shm: the system's or the user's, and where others may add names,
+// sticky, so that they cannot rename or remove ours.
+bool IsSharedMemory(const struct stat& Status) {
+  return (Status.st_uid == 0 || Status.st_uid == geteuid()) &&
+         ((Status.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (Status.st_mode & S_ISVTX) != 0);
+}
+
+// Path opened as a folder, when it is a memory-backed one that passes Check.
+int OpenBase(const char* Path, bool (*Check)(const struct stat&)) {
+  if (!Path || *Path != '/')
+    return -1;
+  const int Base = open(Path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct stat Status {};
+  if (Base >= 0 && fstat(Base, &Status) == 0 && Check(Status) && InMemory(Base))
+    return Base;
+  if (Base >= 0)
+    close(Base);
+  return -1;
+}
+
+// Count characters from Alphabet, from the kernel's random source.
+std::optional<std::string> RandomText(std::size_t Count, std::string_view Alphabet) {
+  unsigned char Bytes[64];
+  if (Count > sizeof Bytes || getrandom(Bytes, Count, 0) != static_cast<ssize_t>(Count))
+    return std::nullopt;
+  std::string Text;
+  for (std::size_t i = 0; i < Count; ++i)
+    Text += Alphabet[Bytes[i] % Alphabet.size()];
+  return Text;
+}
+
+constexpr std::string_view LettersAndDigits =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::string_view LowerHex = "0123456789abcdef";
+
+bool WriteAll(int Descriptor, std::string_view Text) {
+  while (!Text.empty()) {
+    const ssize_t Wrote = write(Descriptor, Text.data(), Text.size());
+    if (Wrote < 0 && errno == EINTR)
+      continue;
+    if (Wrote <= 0)
+      return false;
+    Text.remove_prefix(static_cast<std::size_t>(Wrote));
+  }
+  return true;
+}
+
+THandOverFailure FailureOf(int Error) {
+  return Error == ENOSPC || Error == EDQUOT || Error == ENOMEM ? THandOverFailure::NoSpace
+                                                               : THandOverFailure::NotWritable;
+}
+
+}  // namespace
+
+void RemoveHandOver(const TPlacedHandOver& HandOver) {
+  if (HandOver.Folder >= 0 && HandOver.FileName)
+    unlinkat(HandOver.Folder, HandOver.FileName, 0);
+  struct stat Status {};
+  if (HandOver.Base >= 0 && HandOver.FolderName &&
+      fstatat(HandOver.Base, HandOver.FolderName, &Status, AT_SYMLINK_NOFOLLOW) == 0 &&
+      Status.st_dev == HandOver.FolderDevice && Status.st_ino == HandOver.FolderInode)
+    unlinkat(HandOver.Base, HandOver.FolderName, AT_REMOVEDIR);
+}
+
+THandOverFile::~THandOverFile() {
+  if (!Keep)
+    RemoveHandOver(Place);
+  Close();
+}
+
+void THandOverFile::Close() {
+  for (int* Descriptor : {&Place.Base, &Place.Folder}) {
+    if (*Descriptor >= 0)
+      close(*Descriptor);
+    *Descriptor = -1;
+  }
+}
+
+bool THandOverFile::Write(std::string_view Text, THandOverFailure* Failure) {
+  const char* Runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::pair<const char*, bool (*)(const struct stat&)> Candidates[] = {
+      {Runtime, IsPrivateRuntime}, {"/dev/shm", IsSharedMemory}};
+  *Failure = THandOverFailure::NoPrivateFolder;
+  for (const auto& [Path, Check] : Candidates) {
+    const int Base = OpenBase(Path, Check);
+    if (Base < 0)
+      continue;
+    if (WriteIn(Base, Path, Text))
+      return true;
+    *Failure = FailureOf(errno);
+  }
+  return false;
+}
+
+// Makes the folder and the file in Base, which it owns from then on;
+// false, with errno telling why and nothing left, when it cannot.
+bool THandOverFile::WriteIn(int Base, const std::string& BasePath, std::string_view Text) {
+  Place = {};
+  Place.Base = Base;
+  auto Undo = [this] {
+    const int Error = errno;
+    RemoveHandOver(Place);
+    Close();
+    errno = Error;
+    return false;
+  };
+  const std::optional<std::string> File = RandomText(HandOverFileSuffixLength, LowerHex);
+  if (!File)
+    return Undo();
+  FileName = std::string(HandOverFilePrefix) + *File;
+  // A name already taken (by chance, or put there) is passed over.
+  bool Made = false;
+  for (int Tries = 0; Tries < 100 && !Made; ++Tries) {
+    const std::optional<std::string> Suffix =
+        RandomText(HandOverFolderSuffixLength, LettersAndDigits);
+    if (!Suffix)
+      return Undo();
+    FolderName = std::string(HandOverFolderPrefix) + *Suffix;
+    Made = mkdirat(Base, FolderName.c_str(), 0700) == 0;
+    if (!Made && errno != EEXIST)
+      return Undo();
+  }
+  if (!Made)
+    return Undo();
+  Place.Folder = openat(Base, FolderName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat Status {};
+  if (Place.Folder < 0 || fstat(Place.Folder, &Status) != 0) {
+    const int Error = errno;
+    unlinkat(Base, FolderName.c_str(), AT_REMOVEDIR);  // just made, still empty
+    errno = Error;
+    return Undo();
+  }
+  Place.FolderName = FolderName.c_str();
+  Place.FolderDevice = Status.st_dev;
+  Place.FolderInode = Status.st_ino;
+  const int Descriptor = openat(Place.Folder, FileName.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (Descriptor < 0)
+    return Undo();
+  Place.FileName = FileName.c_str();
+  // Exactly these modes, whatever the umask: command.com takes no other.
+  bool Written = fchmod(Place.Folder, 0700) == 0 && fchmod(Descriptor, 0600) == 0 &&
+                 WriteAll(Descriptor, Text);
+  const int Error = errno;
+  Written = close(Descriptor) == 0 && Written;
+  if (!Written) {
+    errno = Error;
+    return Undo();
+  }
+  Folder = BasePath + "/" + FolderName;
+  FilePath = Folder + "/" + FileName;
+  return true;
+}

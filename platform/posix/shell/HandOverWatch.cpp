@@ -1,0 +1,153 @@
+#include "HandOverWatch.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/signalfd.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#if __has_include(<linux/close_range.h>)
+#include <linux/close_range.h>
+#endif
+
+namespace {
+
+constexpr int StopSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+long long NowMs() {
+  struct timespec Now {};
+  clock_gettime(CLOCK_MONOTONIC, &Now);
+  return static_cast<long long>(Now.tv_sec) * 1000 + Now.tv_nsec / 1'000'000;
+}
+
+bool SameName(const char* One, const char* Other) {
+  while (*One && *One == *Other) {
+    ++One;
+    ++Other;
+  }
+  return *One == *Other;
+}
+
+// Descriptor by descriptor, for a system without close_range.
+void CloseEach(int First, int Last) {
+  for (int Descriptor = First; Descriptor <= Last; ++Descriptor)
+    close(Descriptor);
+}
+
+void CloseRange(int First, int Last) {
+  if (First > Last)
+    return;
+#ifdef CLOSE_RANGE_CLOEXEC
+  if (close_range(static_cast<unsigned>(First), static_cast<unsigned>(Last), 0) == 0)
+    return;
+#endif
+  CloseEach(First, Last);
+}
+
+// Everything above the standard streams except Keep (each -1 or open).
+void CloseAllBut(int (&Keep)[4], int Highest) {
+  // Few enough to sort by insertion.
+  for (int i = 1; i < 4; ++i)
+    for (int j = i; j > 0 && Keep[j - 1] > Keep[j]; --j) {
+      const int Swapped = Keep[j];
+      Keep[j] = Keep[j - 1];
+      Keep[j - 1] = Swapped;
+    }
+  int Next = STDERR_FILENO + 1;
+  for (const int Descriptor : Keep) {
+    if (Descriptor < Next)
+      continue;
+    CloseRange(Next, Descriptor - 1);
+    Next = Descriptor + 1;
+  }
+  CloseRange(Next, Highest);
+}
+
+// True once the inotify events waiting on Removals tell that FileName (or
+// the whole folder) has gone.
+bool Taken(int Removals, const char* FileName) {
+  alignas(struct inotify_event) char Events[4096];
+  const ssize_t Got = read(Removals, Events, sizeof Events);
+  for (ssize_t At = 0; Got > 0 && At < Got;) {
+    const auto* Event = reinterpret_cast<const struct inotify_event*>(Events + At);
+    if ((Event->mask & (IN_DELETE_SELF | IN_IGNORED)) != 0)
+      return true;
+    if ((Event->mask & IN_DELETE) != 0 && Event->len > 0 && SameName(Event->name, FileName))
+      return true;
+    At += static_cast<ssize_t>(sizeof(struct inotify_event) + Event->len);
+  }
+  return false;
+}
+
+}  // namespace
+
+int WatchFolder(const std::string& Folder) {
+  const int Removals = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  if (Removals < 0)
+    return -1;
+  if (inotify_add_watch(Removals, Folder.c_str(),
+                        IN_DELETE | IN_DELETE_SELF | IN_ONLYDIR | IN_DONT_FOLLOW) < 0) {
+    close(Removals);
+    return -1;
+  }
+  return Removals;
+}
+
+int WatcherSignals() {
+  sigset_t Waited;
+  sigemptyset(&Waited);
+  sigaddset(&Waited, SIGCHLD);
+  for (const int Signal : StopSignals)
+    sigaddset(&Waited, Signal);
+  // An ignored signal would never arrive, and an ignored SIGCHLD would
+  // leave no status to read.
+  struct sigaction Default {};
+  Default.sa_handler = SIG_DFL;
+  sigaction(SIGCHLD, &Default, nullptr);
+  for (const int Signal : StopSignals)
+    sigaction(Signal, &Default, nullptr);
+  sigprocmask(SIG_BLOCK, &Waited, nullptr);
+  return signalfd(-1, &Waited, SFD_CLOEXEC);
+}
+
+void WatchHandOver(const TWatcherStart& Start, int Signals, pid_t Program, int LifetimeMs) {
+  for (int Standard = STDIN_FILENO; Standard <= STDERR_FILENO; ++Standard)
+    dup2(Start.Null, Standard);
+  int Keep[4] = {Start.HandOver.Base, Start.HandOver.Folder, Start.Removals, Signals};
+  CloseAllBut(Keep, Start.HighestDescriptor);
+
+  const long long Deadline = NowMs() + LifetimeMs;
+  bool ProgramRuns = true;
+  for (;;) {
+    const long long Left = Deadline - NowMs();
+    if (Left <= 0)
+      break;
+    struct pollfd Waits[2] = {{Start.Removals, POLLIN, 0}, {Signals, POLLIN, 0}};
+    const int Ready = poll(Waits, 2, static_cast<int>(Left));
+    if (Ready < 0 && errno == EINTR)
+      continue;
+    if (Ready < 0)
+      break;
+    if ((Waits[0].revents & POLLIN) != 0 && Taken(Start.Removals, Start.HandOver.FileName))
+      _exit(0);
+    if ((Waits[1].revents & POLLIN) == 0)
+      continue;
+    struct signalfd_siginfo Signal {};
+    if (read(Signals, &Signal, sizeof Signal) != static_cast<ssize_t>(sizeof Signal))
+      continue;
+    if (Signal.ssi_signo != SIGCHLD)
+      break;
+    int Status = 0;
+    if (ProgramRuns && waitpid(Program, &Status, WNOHANG) == Program) {
+      ProgramRuns = false;
+      if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
+        break;
+    }
+  }
+  RemoveHandOver(Start.HandOver);
+  _exit(0);
+}

@@ -1,0 +1,183 @@
+// The hand-over file as command.com takes it: what it carries besides the
+// parameters, that it is gone before anything runs, and that one that is
+// not as the launch leaves it (this user's, private, named as the launch
+// names it) is refused before a byte of it is read.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CommandComFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file handed over, from command.com's arguments.
+std::string FileOf(const std::vector<std::string>& Arguments) {
+  return Arguments.back().substr(Arguments.back().find('=') + 1);
+}
+
+std::string FolderOf(const std::string& File) { return fs::path(File).parent_path(); }
+
+// The hand-over file and its folder are gone before the program starts,
+// and neither it nor the hold switch reaches the program's arguments.
+TEST_F(CommandComTest, TakesTheHandOverFileAndRemovesItFirst) {
+  WriteScript(Bin + "/gone",
+              R"(for a in "$@"; do [ -e "$a" ] && echo "[kept]" || echo "[gone]"; done)");
+  const std::vector<std::string> Arguments = HandOver("/c gone @", true);
+  const std::string File = FileOf(Arguments);
+  WriteFile(File, HandOverText("/c gone " + File + " " + FolderOf(File)), 0600);
+  const TProcessResult Result = RunProcess(Spec(Arguments, {}), "\n");
+  EXPECT_EQ(Result.Status, 0);
+  EXPECT_EQ(Result.Out, "[gone]\n[gone]\n");
+  EXPECT_EQ(Result.Err, "");
+}
+
+// Drive C: and the drive program come from the file alone: a terminal
+// server started with other values in its environment changes nothing.
+TEST_F(CommandComTest, UsesTheDriveTheHandOverNamesOverTheEnvironment) {
+  WriteScript(DriveC + "/mysql/bin/client", R"(for a in "$@"; do
+  case $a in
+    --defaults-extra-file=/dev/fd/*) printf '[option file]\n'; /bin/cat "${a#*=}" ;;
+    *) printf '[%s]\n' "$a" ;;
+  esac
+done)");
+  const std::string Other = Scratch.Path() + "/other_c";
+  const TProcessResult Result = RunProcess(
+      Spec(HandOver(R"(/c c:\mysql\bin\client -u backup -ps3cret shop > c:\out.txt)"),
+           {"DBBACKUP_DRIVE_C=" + Other, "DBBACKUP_DRIVE_PROGRAM=c:\\other\\tool|tool"}));
+  EXPECT_EQ(Result.Status, 0);
+  EXPECT_EQ(Result.Err, "");
+  EXPECT_EQ(ReadFile(DriveC + "/out.txt"),
+            "[option file]\n[client]\npassword=\"s3cret\"\n[-u]\n[backup]\n[shop]\n");
+  EXPECT_FALSE(fs::exists(Other));
+}
+
+TEST_F(CommandComTest, FailsWhenTheHandOverFileCannotBeRead) {
+  const std::string Missing =
+      Scratch.Path() + "/dbbackup-gone00/parameters-0123456789abcdef0123456789abcdef";
+  const TProcessResult Result = RunWithArguments({"--parameters-from=" + Missing});
+  EXPECT_EQ(Result.Status, 1);
+  EXPECT_EQ(Result.Out, "");
+  EXPECT_EQ(Result.Err,
+            "Cannot read the parameters from " + Missing + ": No such file or directory.\n");
+}
+
+struct TRefusalCase {
+  const char* Name;
+  // Spoils the hand-over file File, as the launch left it; gives the path
+  // command.com is then told.
+  std::function<std::string(const std::string& File)> Spoil;
+  // What command.com says after "The parameters in PATH were not used: ".
+  const char* Reason;
+  bool FolderLeft;         // the folder told of is still there afterwards
+  bool NeedsRoot = false;  // makes files of another user
+};
+
+constexpr uid_t OtherUser = 65534;
+
+// Refused with one sentence and status 1, nothing run, and the hand-over
+// gone once its folder is known to be this user's; another user's folder,
+// and a path the launch would not make, are left as they are.
+TEST_F(CommandComTest, RefusesAHandOverThatIsNotTheUsersOwn) {
+  auto Chmod = [](unsigned Mode, bool OfFolder = false) {
+    return [=](const std::string& File) {
+      chmod((OfFolder ? FolderOf(File) : File).c_str(), Mode);
+      return File;
+    };
+  };
+  const std::string Elsewhere = Scratch.Path() + "/elsewhere";
+  const std::vector<TRefusalCase> Cases = {
+      {"the file has mode 0640", Chmod(0640), "it has mode 0640, not 0600", false},
+      {"the file has a second name elsewhere",
+       [&](const std::string& File) {
+         fs::create_hard_link(File, Elsewhere);
+         return File;
+       },
+       "it has 2 names, not one", false},
+      {"the file belongs to another user",
+       [](const std::string& File) {
+         EXPECT_EQ(chown(File.c_str(), OtherUser, OtherUser), 0);
+         return File;
+       },
+       "it belongs to another user", false, true},
+      {"a FIFO in the file's place",
+       [](const std::string& File) {
+         fs::remove(File);
+         EXPECT_EQ(mkfifo(File.c_str(), 0600), 0);
+         return File;
+       },
+       "it is not a regular file", false},
+      {"content not of the launch's form",
+       [](const std::string& File) {
+         WriteFile(File, "/c args x > c:\\ran.txt", 0600);
+         return File;
+       },
+       "its content is not what a launch writes", false},
+      {"the folder has mode 0750", Chmod(0750, true), "its folder has mode 0750, not 0700", false},
+      {"the folder belongs to another user",
+       [](const std::string& File) {
+         EXPECT_EQ(chown(FolderOf(File).c_str(), OtherUser, OtherUser), 0);
+         return File;
+       },
+       "its folder belongs to another user", true, true},
+      {"a folder not named as the launch names it",
+       [](const std::string& File) {
+         const fs::path Folder = fs::path(FolderOf(File)).parent_path() / "handover";
+         fs::rename(FolderOf(File), Folder);
+         return (Folder / fs::path(File).filename()).string();
+       },
+       "it is not named as a launch names its hand-over file", true},
+      {"a file not named as the launch names it",
+       [](const std::string& File) {
+         std::string Renamed = FolderOf(File) + "/parameters";
+         fs::rename(File, Renamed);
+         return Renamed;
+       },
+       "it is not named as a launch names its hand-over file", true},
+  };
+  for (const TRefusalCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    if (Case.NeedsRoot && geteuid() != 0) {
+      std::cout << "[ SKIPPED  ] " << Case.Name << ": making another user's file needs root\n";
+      continue;
+    }
+    fs::remove(Elsewhere);
+    const std::string Path = Case.Spoil(FileOf(HandOver("/c args x > c:\\ran.txt")));
+    const TProcessResult Result = RunProcess(Spec({"--parameters-from=" + Path}, {}));
+    EXPECT_EQ(Result.Status, 1);
+    EXPECT_EQ(Result.Out, "");
+    EXPECT_EQ(Result.Err, "The parameters in " + Path + " were not used: " + Case.Reason + ".\n");
+    EXPECT_EQ(AllFiles(), Baseline);
+    EXPECT_EQ(fs::exists(FolderOf(Path)), Case.FolderLeft);
+  }
+}
+
+// A link in the folder's or the file's place is not followed, even to a
+// hand-over of this user's own.
+TEST_F(CommandComTest, FollowsNoLinkToAHandOver) {
+  for (const bool LinkedFolder : {true, false}) {
+    SCOPED_TRACE(LinkedFolder ? "the folder" : "the file");
+    const std::string Real = FileOf(HandOver("/c args x > c:\\ran.txt"));
+    const std::string Link = FileOf(HandOver("/c args y"));
+    const std::string Replaced = LinkedFolder ? FolderOf(Link) : Link;
+    fs::remove_all(Replaced);
+    fs::create_symlink(LinkedFolder ? FolderOf(Real) : Real, Replaced);
+    const TProcessResult Result = RunProcess(Spec({"--parameters-from=" + Link}, {}));
+    EXPECT_EQ(Result.Status, 1);
+    EXPECT_EQ(Result.Out, "");
+    // Opened as a folder without following, a link is no folder.
+    EXPECT_EQ(Result.Err,
+              "Cannot read the parameters from " + Link + ": " +
+                  (LinkedFolder ? "Not a directory" : "Too many levels of symbolic links") + ".\n");
+    EXPECT_EQ(AllFiles(), Baseline);
+    EXPECT_TRUE(fs::exists(Real));
+  }
+}
+
+}  // namespace
