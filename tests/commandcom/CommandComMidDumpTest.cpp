@@ -100,8 +100,9 @@ TEST_F(CommandComTest, KeepsTheDumpInTheFolderItBeganInWhenTheFolderIsMoved) {
     const std::string Drive = World + "/c", Moved = Drive + ".old";
     WriteFile(Drive + "/big.sql", "earlier\n", 0600);
     MakeGoPipe(World, "dump");
+    // Started by hand, command.com takes drive C: from its environment.
     TProcessSpec Started =
-        Spec(HandOver(R"(/c holding dump > c:\big.sql)"), {"DBBACKUP_DRIVE_C=" + Drive});
+        Spec({"/c", "holding", "dump", ">", R"(c:\big.sql)"}, {"DBBACKUP_DRIVE_C=" + Drive});
     Started.Folder = World;
     TChildProcess Interpreter(Started);
     ASSERT_NE(WaitUntilWriting(World, "dump"), 0);

@@ -43,7 +43,7 @@ TEST_F(CommandComTest, TakesTheHandOverFileAndRemovesItFirst) {
 TEST_F(CommandComTest, UsesTheDriveTheHandOverNamesOverTheEnvironment) {
   WriteScript(DriveC + "/mysql/bin/client", R"(for a in "$@"; do
   case $a in
-    --defaults-extra-file=/dev/fd/*) printf '[option file]\n'; /bin/cat "${a#*=}" ;;
+    --defaults-file=/dev/fd/*) printf '[option file]\n'; /bin/grep '^password=' "${a#*=}" ;;
     *) printf '[%s]\n' "$a" ;;
   esac
 done)");
@@ -54,7 +54,7 @@ done)");
   EXPECT_EQ(Result.Status, 0);
   EXPECT_EQ(Result.Err, "");
   EXPECT_EQ(ReadFile(DriveC + "/out.txt"),
-            "[option file]\n[client]\npassword=\"s3cret\"\n[-u]\n[backup]\n[shop]\n");
+            "[option file]\npassword=\"s3cret\"\n[-u]\n[backup]\n[shop]\n");
   EXPECT_FALSE(fs::exists(Other));
 }
 

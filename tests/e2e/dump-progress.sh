@@ -42,12 +42,14 @@ megabytes=$(awk -v bytes="$size" 'BEGIN { printf "%.1f", bytes / 1e6 }')
 e2e_log "the dump utility stopped with $size bytes written"
 
 text=
+# Under the line naming the file on this system that the dump goes to.
+first=$(e2e_target_line "$(e2e_typed_dump_file "$database" "$stamp")")
 line_shown() {
   text=$(render_terminal_log "$log") &&
-    [[ $text =~ ^已寫入\ "$megabytes"\ MB，[0-9]+\ 秒$ ]]
+    [[ ${text%%$'\n'*} == "$first" && ${text#*$'\n'} =~ ^已寫入\ "$megabytes"\ MB，[0-9]+\ 秒$ ]]
 }
 wait_until 5 line_shown ||
-  e2e_fail "the terminal shows"$'\n'"$text"$'\n'"instead of 已寫入 $megabytes MB，N 秒"
+  e2e_fail "the terminal shows"$'\n'"$text"$'\n'"instead of $first"$'\n'"已寫入 $megabytes MB，N 秒"
 # Drawn from the line's start and erased to its end, as the terminal got it.
 grep -qP "\\r已寫入 \\d+\\.\\d MB，\\d+ 秒\\e\\[K" "$log" ||
   e2e_fail "the terminal's log holds no line drawn in place: $(od -c "$log" | head -n 5)"
@@ -58,7 +60,7 @@ kill -CONT "$utility"
 wait_for_dump "$dump" 60 "$E2E_DRIVE" || e2e_fail "no complete dump in $dump within 60 s"
 wait_until 10 window_gone "$terminal" || e2e_fail "the terminal stayed open after a good dump"
 text=$(render_terminal_log "$log")
-[[ -z $text ]] || e2e_fail "the terminal was left showing"$'\n'"$text"
+[[ $text == "$first" ]] || e2e_fail "the terminal was left showing"$'\n'"$text"
 ! LC_ALL=C grep -qF '已寫入' "$dump" || e2e_fail "the dump holds the progress line"
 tr -d '\r\033' <"$dump" | cmp -s - "$dump" || e2e_fail "the dump holds carriage returns or escapes"
 e2e_log "dump complete: $(stat -c %s "$dump") bytes; the terminal showed $(grep -c '已寫入' <(tr '\r' '\n' <"$log")) progress lines"

@@ -43,6 +43,8 @@ recorded=$E2E_RUN/recorded
 mkdir -p "$recorded" "$E2E_DRIVE/mysql/bin"
 cat >"$E2E_DRIVE/mysql/bin/mysqldump" <<EOF
 #!/bin/sh
+# command.com's look at the option files before a backup is not one.
+case " \$* " in *" --print-defaults "*) exec "$utility" "\$@" ;; esac
 printf '%s\n' "\$@" >"$recorded/.args.\$\$" && mv "$recorded/.args.\$\$" "$recorded/args.\$\$"
 exec "$utility" "\$@"
 EOF
@@ -153,7 +155,7 @@ seen=$(grep -v '^passes ' "$sightings")
 # What the stand-in was given, the option file's descriptor number aside.
 shopt -s nullglob
 records=("$recorded"/args.*)
-expected=$(printf '%s\n' '<option file on a pipe>' -u "$account" -h "$SAMPLE_HOST" "$SAMPLE_DATABASE")
+expected=$(printf '%s\n' '<option file on a pipe>' --routines -u "$account" -h "$SAMPLE_HOST" "$SAMPLE_DATABASE")
 wrong=0
 for record in "${records[@]}"; do
   given=$(sed -E '1s#^--defaults(-extra)?-file=/dev/fd/[0-9]+$#<option file on a pipe>#' "$record")

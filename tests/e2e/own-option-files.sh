@@ -53,7 +53,10 @@ dump=$(dump_file_of "$E2E_DRIVE" "$SAMPLE_DATABASE" "$stamp")
 fill_backup_form "$DBBACKUP_WINDOW" "$SAMPLE_HOST" "$SAMPLE_ACCOUNT" "" "$SAMPLE_DATABASE" "$stamp"
 e2e_press_answering_preview "bare -p"
 e2e_wait_for_terminal "$SAMPLE_DATABASE$stamp"
-asks() { text=$(terminal_text "$terminal" "$terminals") && [[ $text == 'Enter password: ' ]]; }
+asks() {
+  text=$(terminal_text "$terminal" "$terminals") &&
+    [[ $text == "$(e2e_target_line "$(e2e_typed_dump_file "$SAMPLE_DATABASE" "$stamp")")"$'\n''Enter password: ' ]]
+}
 wait_until 20 asks || e2e_fail "the terminal shows"$'\n'"${text:-nothing}"$'\n'"instead of the question"
 screenshot "$E2E_OUT/asks.png" "$terminal"
 focus_window "$terminal"

@@ -176,7 +176,9 @@ e2e_utilities_of() {
 # earlier file of that name was left as it was, "nothing" when there was
 # none.
 e2e_failure_note() {
-  local status=$1 target=$2
+  local status=$1 target
+  # The drive C: file is named as typed and as it is on this system.
+  target="$2 ($(e2e_real_drive_file "$2"))"
   case $3 in
     kept)
       printf '命令失敗 (結束代碼 %s)。原有的 %s 已保留。按 Enter 關閉此視窗。\n' "$status" "$target"
@@ -202,6 +204,13 @@ e2e_typed_dump_file() { printf 'c:\\%s%s.sql' "$1" "$2"; }
 # Waits up to $2 seconds (default 30) for command.com's note of a failure
 # in $terminal, whose text log_terminals keeps under $1; sets $text to all
 # the terminal has shown.
+# The file on this system that drive C:'s file $1 ("c:\shop20240229.sql")
+# stands for.
+e2e_real_drive_file() { echo "$(cd "$E2E_DRIVE" && pwd -P)/${1#c:\\}"; }
+
+# The first line in the terminal of a command writing drive C:'s file $1.
+e2e_target_line() { echo "$1 = $(e2e_real_drive_file "$1")"; }
+
 e2e_wait_for_failure_note() {
   e2e_terminal_logs=$1
   text=
@@ -222,6 +231,13 @@ e2e_expect_failure_shown() {
   e2e_utility_ended() { [[ -z "$(e2e_utilities_of "$interpreter")" ]]; }
   wait_until 10 e2e_utility_ended || e2e_fail "${what}the dump utility still runs"
   screenshot "$shot" "$terminal"
+  # A command that got as far as opening its drive C: file names it first.
+  local first=${text%%$'\n'*}
+  if [[ $first == "c:\\"*" = "* ]]; then
+    [[ $first == "${first%% = *} = $(e2e_real_drive_file "${first%% = *}")" ]] ||
+      e2e_fail "${what}the terminal's first line names another file: $first"
+    text=${text#*$'\n'}
+  fi
   [[ $text == "$expected" ]] ||
     e2e_fail "${what}the terminal shows"$'\n'"$text"$'\n'"instead of"$'\n'"$expected"
   window_viewable "$terminal" || e2e_fail "${what}the terminal closed before the error was read"
