@@ -25,11 +25,14 @@ start_dbbackup() {
   mkdir -p "$drive" "$dir/home" "$dir/runtime"
   chmod 700 "$dir/runtime"
   [[ $program == /* ]] || program=$PWD/$program
-  # The subshell becomes dbbackup through exec, so $! is dbbackup's id.
+  # The subshell becomes dbbackup through exec, so $! is dbbackup's id. The
+  # session bus is one that DBBACKUP_ENVIRONMENT names, or none: backups
+  # started here show their notices on no desktop of a person's.
   (
     cd "${DBBACKUP_FOLDER:-.}" &&
       HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" DBBACKUP_DRIVE_C="$drive" \
-        MYSQL_TCP_PORT="$port" exec env "${DBBACKUP_ENVIRONMENT[@]}" "$program"
+        MYSQL_TCP_PORT="$port" exec env -u DBUS_SESSION_BUS_ADDRESS "${DBBACKUP_ENVIRONMENT[@]}" \
+        "$program"
   ) >"$dir/dbbackup.log" 2>&1 &
   DBBACKUP_PID=$!
   DBBACKUP_WINDOW=$(wait_for_titled_window "$DBBACKUP_PID" "$DBBACKUP_TITLE" 20) || {

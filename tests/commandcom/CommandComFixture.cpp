@@ -43,12 +43,14 @@ TProcessSpec CommandComTest::Spec(const std::vector<std::string>& Arguments,
     std::erase_if(Set, [&](const std::string& Old) { return Old.starts_with(Name); });
     Set.push_back(Entry);
   }
-  std::vector<std::string> Remove;
+  // No session bus: a backup's end would show its notice on the desktop of
+  // whoever runs the tests.
+  std::vector<std::string> Remove = {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR"};
   if (std::any_of(Arguments.begin(), Arguments.end(), [](const std::string& Argument) {
         return Argument.starts_with("--parameters-from=");
       })) {
     std::erase_if(Set, [](const std::string& Entry) { return Entry.starts_with("DBBACKUP_"); });
-    Remove = {"DBBACKUP_DRIVE_C", "DBBACKUP_DRIVE_PROGRAM"};
+    Remove.insert(Remove.end(), {"DBBACKUP_DRIVE_C", "DBBACKUP_DRIVE_PROGRAM"});
   }
   std::vector<std::string> Argv = {COMMAND_COM_PATH};
   Argv.insert(Argv.end(), Arguments.begin(), Arguments.end());
