@@ -42,6 +42,22 @@ start_dbbackup() {
   }
 }
 
+# Makes program $2 the desktop's choice of terminal for dbbackup: an
+# x-terminal-emulator link to it in folder $1, put first in the PATH that
+# dbbackup gets (DBBACKUP_ENVIRONMENT), this shell's own PATH included.
+choose_terminal() {
+  local choice=$1 program=$2 i path=$PATH
+  mkdir -p "$choice"
+  ln -sfn "$program" "$choice/x-terminal-emulator"
+  for i in "${!DBBACKUP_ENVIRONMENT[@]}"; do
+    if [[ ${DBBACKUP_ENVIRONMENT[$i]} == PATH=* ]]; then
+      path=${DBBACKUP_ENVIRONMENT[$i]#PATH=}
+      unset 'DBBACKUP_ENVIRONMENT[i]'
+    fi
+  done
+  DBBACKUP_ENVIRONMENT+=("PATH=$choice:$path")
+}
+
 # Types host $2, account $3, password $4, database $5 and, when given, the
 # date stamp $6 into window $1. The texts reach xdotool on its input.
 fill_backup_form() {

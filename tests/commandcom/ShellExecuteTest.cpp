@@ -589,28 +589,34 @@ struct TChoiceCase {
   const char* AlsoThere = nullptr;                            // another program on the search path
 };
 
-// x-terminal-emulator is known by the program its links lead to; xterm
-// stands in for one not known, and for none. For Debian's wrappers, which
-// would look their terminal up through PATH themselves, it is the terminal
-// they start, from the same folders.
+// x-terminal-emulator is known by the program its links lead to; one not
+// known gets Debian's options for x-terminal-emulator, and xterm stands in
+// only where there is no choice. For Debian's wrappers, which would look
+// their terminal up through PATH themselves, it is the terminal they start,
+// from the same folders.
 TEST(ChosenTerminal, FollowsTheDesktopsChoice) {
-  const std::vector<TChoiceCase> Cases = {
+  const std::pair Debian{"x-terminal-emulator", "x-terminal-emulator"};
+  std::vector<TChoiceCase> Cases = {
       {"a known terminal", "xfce4-terminal", true,
        std::pair{"x-terminal-emulator", "xfce4-terminal"}},
-      {"a terminal not known, with xterm", "someterm", true, std::pair{"xterm", "xterm"}},
-      {"a terminal not known, alone", "someterm", false,
-       std::pair{"x-terminal-emulator", "x-terminal-emulator"}},
+      {"a terminal not known, with xterm", "someterm", true, Debian},
+      {"a terminal not known, alone", "someterm", false, Debian},
       {"no choice", nullptr, true, std::pair{"xterm", "xterm"}},
       {"no terminal", nullptr, false, std::nullopt},
-      {"a known wrapper", "gnome-terminal.wrapper", true,
+      {"gnome-terminal's wrapper", "gnome-terminal.wrapper", true,
        std::pair{"gnome-terminal", "gnome-terminal"}, "gnome-terminal"},
-      {"a known wrapper whose terminal is not there, alone", "gnome-terminal.wrapper", false,
-       std::nullopt},
-      {"a wrapper not known, with xterm", "xfce4-terminal.wrapper", true,
-       std::pair{"xterm", "xterm"}, "xfce4-terminal"},
-      {"a wrapper not known, alone", "xfce4-terminal.wrapper", false,
+      {"xfce4-terminal's wrapper, with xterm", "xfce4-terminal.wrapper", true,
        std::pair{"xfce4-terminal", "xfce4-terminal"}, "xfce4-terminal"},
+      {"a wrapper whose terminal is not there, with xterm", "gnome-terminal.wrapper", true,
+       std::pair{"xterm", "xterm"}},
+      {"a wrapper whose terminal is not there, alone", "gnome-terminal.wrapper", false,
+       std::nullopt},
   };
+  // The other terminals that register as x-terminal-emulator in Debian.
+  for (const char* Other : {"konsole", "lxterminal", "mate-terminal.wrapper", "qterminal",
+                            "terminator", "tilix.wrapper", "urxvt", "sakura", "terminology",
+                            "kitty", "alacritty", "stterm", "cool-retro-term", "deepin-terminal"})
+    Cases.push_back({Other, Other, true, Debian});
   for (const TChoiceCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     const TScratchFolder Scratch;

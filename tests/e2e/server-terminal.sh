@@ -5,16 +5,19 @@
 # environment. Each backup still gets its own parameters, since they travel
 # in a file named on the command line, and each dump restores to the sample
 # database. xfce4-terminal is such a terminal; it is the desktop's choice
-# here through an x-terminal-emulator link on the test's own PATH
-# (E2E_TERMINAL).
+# here as Debian makes it once xfce4-terminal is installed: its wrapper
+# (xfce4-terminal.wrapper) through an x-terminal-emulator link on the test's
+# own PATH (E2E_TERMINAL), which dbbackup follows to xfce4-terminal itself.
 source "$(dirname "$0")/lib/harness.sh"
 
 e2e_begin server-terminal window
 terminal_program=$(command -v xfce4-terminal) ||
   e2e_fail "xfce4-terminal is not installed (scripts/setup installs it)"
+wrapper=$(command -v xfce4-terminal.wrapper) ||
+  e2e_fail "xfce4-terminal.wrapper is not installed (xfce4-terminal brings it)"
 e2e_start_server
 
-E2E_TERMINAL=$terminal_program
+E2E_TERMINAL=$wrapper
 
 # A session bus of the test's own, on which the terminal's instances find
 # one another. It carries the test's drive C:, so the cleanup ends it, and

@@ -15,7 +15,8 @@ struct TKnownTerminal {
 };
 
 // Only terminals whose options are confirmed from their own help or
-// Debian's manual pages; Debian's policy gives x-terminal-emulator -T and -e.
+// Debian's manual pages; Debian's policy gives every x-terminal-emulator -T
+// and -e, which any other terminal gets.
 constexpr TKnownTerminal KnownTerminals[] = {
     {"x-terminal-emulator", TSyntax::Xterm},
     {"xterm", TSyntax::Xterm},
@@ -36,17 +37,14 @@ const TKnownTerminal* Known(std::string_view Name) {
 struct TWrapper {
   std::string_view Name;
   std::string_view Terminal;  // the terminal it starts
-  // Taken as the desktop's choice; else it gives way to xterm, as a
-  // terminal not known does.
-  bool Known;
 };
 
 // Debian's wrappers turn xterm's options into their terminal's and start it
 // by name through PATH, which would search its relative entries too; the
 // terminal they start is looked up here instead and given its own options.
 constexpr TWrapper Wrappers[] = {
-    {"gnome-terminal.wrapper", "gnome-terminal", true},
-    {"xfce4-terminal.wrapper", "xfce4-terminal", false},
+    {"gnome-terminal.wrapper", "gnome-terminal"},
+    {"xfce4-terminal.wrapper", "xfce4-terminal"},
 };
 
 const TWrapper* Wrapper(std::string_view Name) {
@@ -60,23 +58,22 @@ const TWrapper* Wrapper(std::string_view Name) {
 
 std::optional<TTerminal> ChosenTerminal(const std::vector<std::string>& Folders) {
   const std::optional<std::string> Chosen = FindInFolders("x-terminal-emulator", Folders, false);
-  const std::optional<std::string> Xterm = FindInFolders("xterm", Folders, false);
   if (Chosen) {
     std::error_code Error;
     const std::filesystem::path Real = std::filesystem::canonical(*Chosen, Error);
     const std::string Name = Error ? "x-terminal-emulator" : Real.filename().string();
     if (const TWrapper* Wrapped = Wrapper(Name)) {
-      std::optional<std::string> Terminal = FindInFolders(Wrapped->Terminal, Folders, false);
-      if (Terminal && (Wrapped->Known || !Xterm))
+      if (std::optional<std::string> Terminal = FindInFolders(Wrapped->Terminal, Folders, false))
         return TTerminal{std::move(*Terminal), std::string(Wrapped->Terminal)};
-    } else if (Known(Name)) {
-      return TTerminal{*Chosen, Name};
-    } else if (!Xterm) {
-      return TTerminal{*Chosen, "x-terminal-emulator"};
+      // A wrapper whose terminal is in no absolute folder is no choice.
+    } else {
+      // Every other choice takes Debian's options for x-terminal-emulator
+      // (-T TITLE, -e COMMAND...), a known one its own.
+      return TTerminal{*Chosen, Known(Name) ? Name : "x-terminal-emulator"};
     }
   }
-  if (Xterm)
-    return TTerminal{*Xterm, "xterm"};
+  if (std::optional<std::string> Xterm = FindInFolders("xterm", Folders, false))
+    return TTerminal{std::move(*Xterm), "xterm"};
   return std::nullopt;
 }
 

@@ -17,11 +17,11 @@ struct TTerminal {
 };
 
 // x-terminal-emulator from Folders (absolute ones: PathFolders in
-// ExecutableSearch.h), named by the program it resolves to; for one of
-// Debian's wrappers, the terminal it would start, from Folders too. One
-// whose arguments are not known gives way to xterm when there is one, and
-// so do xfce4-terminal's wrapper and a wrapper whose terminal is not there.
-// xterm when there is no choice; nothing when there is no terminal.
+// ExecutableSearch.h), named by the program it resolves to, or
+// "x-terminal-emulator" for one whose own options are not known here, which
+// gets Debian's; for one of Debian's wrappers, the terminal it would start,
+// from Folders too. xterm when there is no choice, or a wrapper whose
+// terminal is not there; nothing when there is no terminal.
 std::optional<TTerminal> ChosenTerminal(const std::vector<std::string>& Folders);
 
 // The argument vector that has Terminal show Command in a window titled Title.

@@ -103,17 +103,9 @@ e2e_start_dbbackup() {
 # E2E_TERMINAL (a program) chooses that one. The entry goes first in the
 # PATH that dbbackup gets, the test's own PATH included.
 e2e_choose_terminal() {
-  local choice=$E2E_RUN/terminal-choice program=${E2E_TERMINAL:-$(command -v xterm)} i path=$PATH
+  local program=${E2E_TERMINAL:-$(command -v xterm)}
   [[ -n $program ]] || e2e_fail "no xterm to open the command interpreter's windows"
-  mkdir -p "$choice"
-  ln -sfn "$program" "$choice/x-terminal-emulator"
-  for i in "${!DBBACKUP_ENVIRONMENT[@]}"; do
-    if [[ ${DBBACKUP_ENVIRONMENT[$i]} == PATH=* ]]; then
-      path=${DBBACKUP_ENVIRONMENT[$i]#PATH=}
-      unset 'DBBACKUP_ENVIRONMENT[i]'
-    fi
-  done
-  DBBACKUP_ENVIRONMENT+=("PATH=$choice:$path")
+  choose_terminal "$E2E_RUN/terminal-choice" "$program"
 }
 
 # The main window is still there and takes input (window_takes_input): the
