@@ -66,6 +66,7 @@ object Form1: TForm1
       Width = 42
       Height = 13
       Caption = '主機IP'
+      FocusControl = Edit1
     end
     object Label6: TLabel
       Left = 308
@@ -73,6 +74,7 @@ object Form1: TForm1
       Width = 28
       Height = 13
       Caption = '帳號'
+      FocusControl = Edit2
     end
     object Label7: TLabel
       Left = 308
@@ -80,6 +82,7 @@ object Form1: TForm1
       Width = 28
       Height = 13
       Caption = '密碼'
+      FocusControl = Edit3
     end
     object Label8: TLabel
       Left = 294
@@ -87,6 +90,7 @@ object Form1: TForm1
       Width = 42
       Height = 13
       Caption = '資料庫'
+      FocusControl = Edit4
     end
     object Label9: TLabel
       Left = 280
@@ -94,6 +98,7 @@ object Form1: TForm1
       Width = 56
       Height = 13
       Caption = '備份日期'
+      FocusControl = Edit5
     end
     object Label10: TLabel
       Left = 8

@@ -1,8 +1,9 @@
 // The start-up baseline for what our form layer costs: dbbackup's main
 // window as a Qt developer would write it by hand, straight in C++. The
 // same controls at the same places and sizes, the same captions, face,
-// colours, title, icon and today's date in the fifth field; no layout text
-// is read and no form classes are involved. The window does nothing.
+// colours, title, icon and today's date in the fifth field, each field the
+// buddy of its label as screen readers need; no layout text is read and no
+// form classes are involved. The window does nothing.
 #include <QApplication>
 #include <QDate>
 #include <QFont>
@@ -55,11 +56,11 @@ int main(int argc, char* argv[]) {
   Maroon.setColor(QPalette::WindowText, QColor(128, 0, 0));
 
   AddLabel(Box, 8, 16, "請輸入要備份的資料庫資訊");
-  AddLabel(Box, 294, 64, "主機IP");
-  AddLabel(Box, 308, 96, "帳號");
-  AddLabel(Box, 308, 128, "密碼");
-  AddLabel(Box, 294, 160, "資料庫");
-  AddLabel(Box, 280, 192, "備份日期");
+  QLabel* Host = AddLabel(Box, 294, 64, "主機IP");
+  QLabel* Account = AddLabel(Box, 308, 96, "帳號");
+  QLabel* Password = AddLabel(Box, 308, 128, "密碼");
+  QLabel* Database = AddLabel(Box, 294, 160, "資料庫");
+  QLabel* Stamp = AddLabel(Box, 280, 192, "備份日期");
   AddLabel(Box, 16, 272, "如果要執行遠端備份，需在mysql>開權限")->setPalette(Maroon);
   AddLabel(Box, 16, 288,
            "例：mysql> grant all on *.* to username@192.168.1.10 identified by 'password';");
@@ -67,11 +68,15 @@ int main(int argc, char* argv[]) {
   AddLabel(Box, 16, 320,
            "mysql> grant all on *.* to username@\"192.168.1.%\" identified by 'password';");
 
-  AddEdit(Box, 56);
-  AddEdit(Box, 88);
-  AddEdit(Box, 120)->setEchoMode(QLineEdit::Password);
-  AddEdit(Box, 152);
-  AddEdit(Box, 184)->setText(QDate::currentDate().toString("yyyyMMdd"));
+  Host->setBuddy(AddEdit(Box, 56));
+  Account->setBuddy(AddEdit(Box, 88));
+  QLineEdit* PasswordEdit = AddEdit(Box, 120);
+  PasswordEdit->setEchoMode(QLineEdit::Password);
+  Password->setBuddy(PasswordEdit);
+  Database->setBuddy(AddEdit(Box, 152));
+  QLineEdit* StampEdit = AddEdit(Box, 184);
+  StampEdit->setText(QDate::currentDate().toString("yyyyMMdd"));
+  Stamp->setBuddy(StampEdit);
 
   auto* Button = new QPushButton(QString::fromUtf8("執行遠端備份"), Box);
   Button->setGeometry(344, 216, 121, 25);

@@ -236,6 +236,10 @@ TEST(BackupFieldCaption, IsTheCaptionBesideTheFieldInTheStoredLayout) {
     EXPECT_TRUE(Row >= 0 && Row < IntegerOf(*Edit, "Height")) << Row;
     EXPECT_LE(IntegerOf(*Label, "Left") + IntegerOf(*Label, "Width"), IntegerOf(*Edit, "Left"));
     EXPECT_EQ(BackupFieldCaption(Case.Field), CaptionOf(*Label));
+    // And it names the edit, for screen readers.
+    const TLayoutValue* Named = FindValue(*Label, "FocusControl");
+    ASSERT_TRUE(Named && Named->Kind == TLayoutValue::TKind::Identifier);
+    EXPECT_EQ(Named->Text, Case.Edit);
   }
 }
 

@@ -2,7 +2,9 @@
 // can be wrong, on a small form of the tests' own.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <limits>
@@ -18,6 +20,7 @@ class TProbeForm : public TForm {
 
   TEdit* Edit1 = nullptr;
   TButton* Button1 = nullptr;
+  TLabel* Label1 = nullptr;
 
   int Creations = 0;
   bool CompleteAtCreation = false;
@@ -34,6 +37,7 @@ class TProbeForm : public TForm {
         "TProbeForm",
         {PublishedField("Edit1", &TProbeForm::Edit1),
          PublishedField("Button1", &TProbeForm::Button1),
+         PublishedField("Label1", &TProbeForm::Label1),
          PublishedHandler("FormCreate", &TProbeForm::FormCreate),
          PublishedHandler("Button1Click", &TProbeForm::Button1Click)}};
     return Class;
@@ -61,6 +65,12 @@ const std::string ProbeLayout = R"(object Probe: TProbeForm
     Caption = 'Go'
     TabOrder = 0
     OnClick = Button1Click
+  end
+  object Label1: TLabel
+    Left = 8
+    Top = 72
+    Caption = 'Name'
+    FocusControl = Edit1
   end
 end
 )";
@@ -158,6 +168,13 @@ TEST(LayoutBuild, RefusesAFaultyLayoutNamingLineAndName) {
       {"unreadable text", "Caption = 'Go'", "Caption = 'Go",
        "Probe.dfm line 17: the string is not closed on this line (a quote inside a string is "
        "written '')"},
+      {"a label naming no control", "FocusControl = Edit1", "FocusControl = Edit9",
+       "Probe.dfm line 25: 'FocusControl' of Label1 names no control of this form: Edit9"},
+      {"a label naming what takes no focus", "FocusControl = Edit1", "FocusControl = Label1",
+       "Probe.dfm line 25: 'FocusControl' of Label1 names Label1, which is not a control that "
+       "takes the focus"},
+      {"a label naming a string", "FocusControl = Edit1", "FocusControl = 'Edit1'",
+       "Probe.dfm line 25: 'FocusControl' of Label1 must be a name"},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -169,7 +186,44 @@ TEST(LayoutBuild, RefusesAFaultyLayoutNamingLineAndName) {
     // Nothing half-built stays reachable.
     EXPECT_EQ(Form.Edit1, nullptr);
     EXPECT_EQ(Form.Button1, nullptr);
+    EXPECT_EQ(Form.Label1, nullptr);
   }
+}
+
+// What a screen reader hears: the edit is named by the label that names it
+// (made after it here) and is labelled by it.
+TEST(LayoutBuild, ALabelNamesTheControlItNamesForScreenReaders) {
+  TProbeForm Form;
+  ASSERT_TRUE(Form.LoadLayout(ProbeLayout, "Probe.dfm", nullptr));
+  EXPECT_EQ(Form.Label1->FocusControl(), Form.Edit1);
+  QWidget* Edit = NativeWidget(*Form.Edit1);
+  EXPECT_EQ(NativeWidget<QLabel>(*Form.Label1)->buddy(), Edit);
+  QAccessibleInterface* Accessible = QAccessible::queryAccessibleInterface(Edit);
+  ASSERT_NE(Accessible, nullptr);
+  EXPECT_EQ(Accessible->text(QAccessible::Name), "Name");
+  const auto Labels = Accessible->relations(QAccessible::Label);
+  ASSERT_EQ(Labels.size(), 1);
+  EXPECT_EQ(Labels.front().first->object(), NativeWidget(*Form.Label1));
+  // A button is named by its own caption; no label labels it.
+  QAccessibleInterface* Button = QAccessible::queryAccessibleInterface(NativeWidget(*Form.Button1));
+  ASSERT_NE(Button, nullptr);
+  EXPECT_EQ(Button->text(QAccessible::Name), "Go");
+  EXPECT_TRUE(Button->relations(QAccessible::Label).empty());
+}
+
+// Both systems' accessibility finds a control's label among its siblings.
+TEST(LayoutBuild, RefusesALabelNamingAControlInAnotherParent) {
+  // The label moves into the button.
+  std::string Layout =
+      Replaced(ProbeLayout, "    OnClick = Button1Click\n  end\n", "    OnClick = Button1Click\n");
+  Layout = Replaced(Layout, "    FocusControl = Edit1\n  end\n",
+                    "    FocusControl = Edit1\n    end\n  end\n");
+  TProbeForm Form;
+  std::string Error;
+  EXPECT_FALSE(Form.LoadLayout(Layout, "Probe.dfm", &Error));
+  EXPECT_EQ(Error,
+            "Probe.dfm line 24: 'FocusControl' of Label1 names Edit1, which is not in the same "
+            "parent as Label1");
 }
 
 TEST(LayoutBuild, RefusesAFormLeftWithAnEmptyField) {

@@ -196,6 +196,13 @@ void TLabel::SetCaption(const std::string& Caption) {
 }
 void TLabel::AdjustSize() { NativeWidget(*this)->adjustSize(); }
 
+// As the control's buddy the label gives it its accessible name and the
+// "labelled by" relation; its plain text holds no mnemonic to add a key.
+void TLabel::SetFocusControl(TControl* Control) {
+  NamedControl = Control;
+  NativeWidget<QLabel>(*this)->setBuddy(Control ? NativeWidget(*Control) : nullptr);
+}
+
 // Qt's default limit of 32767 would cut a long paste without a word.
 TEdit::TEdit(TControl& Parent) : TControl(&Parent, Make<QLineEdit>(Parent)) { SetMaxLength(0); }
 std::string TEdit::Text() const { return FromQt(NativeWidget<QLineEdit>(*this)->text()); }

@@ -102,6 +102,15 @@ class TLabel : public TControl {
   std::string Caption() const;                  // backend
   void SetCaption(const std::string& Caption);  // backend
   void AdjustSize() override;                   // backend
+
+  // The control the label stands beside: screen readers take the caption
+  // as that control's name. It must share the label's parent, which both
+  // systems' accessibility requires; null names none.
+  TControl* FocusControl() const { return NamedControl; }
+  void SetFocusControl(TControl* Control);  // backend
+
+ private:
+  TControl* NamedControl = nullptr;
 };
 
 // Takes text of any length, typed, pasted or set, unless SetMaxLength

@@ -11,6 +11,7 @@
 #include "LayoutError.h"
 #include "LayoutParser.h"
 #include "PropertyTable.h"
+#include "PropertyValues.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ class TFormBuilder {
     const TInherited Inherited = ApplyProperties(Form, Root, FormRules(), TInherited{});
     for (const TLayoutObject& Child : Root.Children)
       BuildControl(Child, Form, Inherited);
+    ApplyReferences();
     CheckEveryFieldFilled(Root);
     ApplyTabOrder();
   }
@@ -83,7 +85,7 @@ class TFormBuilder {
     TControlSettings Settings;
     Settings.Bounds = Control.Bounds();
     Settings.Own = Inherited;
-    TPropertyContext Context{Form, Values, Settings};
+    TPropertyContext Context{Form, Values, Settings, References};
     for (const TLayoutProperty& Property : Object.Properties) {
       const TPropertyRule* Rule = Rules.FindProperty(Property.Name);
       if (!Rule)
@@ -104,6 +106,30 @@ class TFormBuilder {
       Fail(Object.Line, FormClass + " declares '" + Object.Name + "' as " +
                             std::string(Field->FieldClass) + "*, but the layout makes it a " +
                             Object.ClassName);
+  }
+
+  // A property naming a control (a label's FocusControl) may name one made
+  // after it. It must name a control that takes the focus and shares the
+  // label's parent: both systems' accessibility looks for a control's
+  // label among its siblings.
+  void ApplyReferences() const {
+    for (const TControlReference& Reference : References) {
+      const TPropertyValues Values(SourceName, *Reference.Object);
+      const TLayoutProperty& Property = *Reference.Property;
+      const std::string Name = Values.Identifier(Property);
+      const auto Stop = std::find_if(TabStops.begin(), TabStops.end(), [&](const TTabStop& Each) {
+        return Each.Object->Name == Name;
+      });
+      if (Stop == TabStops.end() && Names.count(Name))
+        Values.FailValue(Property,
+                         "names " + Name + ", which is not a control that takes the focus");
+      if (Stop == TabStops.end())
+        Values.FailValue(Property, "names no control of this form: " + Name);
+      if (Stop->Control->Parent() != Reference.Control->Parent())
+        Values.FailValue(Property, "names " + Name + ", which is not in the same parent as " +
+                                       Reference.Object->Name);
+      Reference.Apply(*Reference.Control, *Stop->Control);
+    }
   }
 
   // A field left empty would be a null pointer for the form's code to
@@ -153,6 +179,7 @@ class TFormBuilder {
   const std::string& SourceName;
   std::map<std::string, int> Names;
   std::vector<TTabStop> TabStops;
+  std::vector<TControlReference> References;
 };
 
 }  // namespace

@@ -147,15 +147,24 @@ std::vector<TClassRules> MakeControlClasses() {
                                   As<TGroupBox>(C).SetCaption(X.Values.String(P));
                                 }},
                            }})});
-  Classes.push_back({TLabel::ClassName, Make<TLabel>, false, true,
-                     Join({ControlProperties(),
-                           AppearanceProperties(),
-                           {
-                               {"Caption",
-                                [](TControl& C, const TLayoutProperty& P, TPropertyContext& X) {
-                                  As<TLabel>(C).SetCaption(X.Values.String(P));
-                                }},
-                           }})});
+  Classes.push_back(
+      {TLabel::ClassName, Make<TLabel>, false, true,
+       Join({ControlProperties(),
+             AppearanceProperties(),
+             {
+                 {"Caption",
+                  [](TControl& C, const TLayoutProperty& P, TPropertyContext& X) {
+                    As<TLabel>(C).SetCaption(X.Values.String(P));
+                  }},
+                 {"FocusControl",
+                  [](TControl& C, const TLayoutProperty& P, TPropertyContext& X) {
+                    X.Values.Identifier(P);
+                    X.References.push_back(
+                        {&C, &X.Values.Owner(), &P, [](TControl& Label, TControl& Named) {
+                           As<TLabel>(Label).SetFocusControl(&Named);
+                         }});
+                  }},
+             }})});
   Classes.push_back({TEdit::ClassName, Make<TEdit>, true, false,
                      Join({ControlProperties(),
                            AppearanceProperties(),

@@ -4,8 +4,9 @@
 // Properties that depend on one another (place and size, the Font.* group,
 // the colours, Align, TabOrder) are gathered in TControlSettings while an
 // object's properties are read, and applied by FinishControl once all of
-// them are known. Creating objects, filling fields and the tab order are
-// the builder's job, not this table's.
+// them are known. Creating objects, filling fields, the tab order and
+// finding the controls that properties name are the builder's job, not
+// this table's.
 #pragma once
 
 #include <memory>
@@ -33,11 +34,22 @@ struct TControlSettings {
   std::optional<int> TabOrder;
 };
 
+// A property that names another control of the form (a label's
+// FocusControl), which the layout may make later: the builder applies it
+// once every control is made, to the control named there.
+struct TControlReference {
+  TControl* Control;
+  const TLayoutObject* Object;
+  const TLayoutProperty* Property;
+  void (*Apply)(TControl& Control, TControl& Named);
+};
+
 // What a property's applier may use besides the control.
 struct TPropertyContext {
   TForm& Form;
   const TPropertyValues& Values;
   TControlSettings& Settings;
+  std::vector<TControlReference>& References;
 };
 
 using TPropertyApplier = void (*)(TControl& Control, const TLayoutProperty& Property,

@@ -362,6 +362,24 @@ void TLabel::AdjustSize() {
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The system's accessibility names an edit after the static text that
+// precedes it in z-order, so the label goes just before the control; the
+// form's tab order keeps it there.
+void TLabel::SetFocusControl(TControl* Control) {
+  if (NamedControl && NamedControl->Native().Label == Native().Window)
+    NamedControl->Native().Label = nullptr;
+  NamedControl = Control;
+  if (!Control)
+    return;
+  HWND Label = Native().Window;
+  HWND Named = Control->Native().Window;
+  Control->Native().Label = Label;
+  HWND Above = GetWindow(Named, GW_HWNDPREV);
+  if (Above != Label)
+    SetWindowPos(Label, Above ? Above : HWND_TOP, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
 // The system's default limit of 32767 characters would cut a long paste
 // without a word.
 TEdit::TEdit(TControl& Parent)

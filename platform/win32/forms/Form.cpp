@@ -108,13 +108,19 @@ void TForm::SetBounds(const TRect& Bounds) {
 
 // The dialog keys go through each parent's children in their z-order, so
 // each control is put right after the one before it in the chain among its
-// siblings; the first with a tab stop gets the focus first.
+// siblings, with the label that names it just before it (which the keys
+// pass over); the first with a tab stop gets the focus first.
 void TForm::SetTabOrder(const std::vector<TControl*>& Chain) {
   std::map<HWND, HWND> LastOfParent;
   HWND First = nullptr;
   for (TControl* Control : Chain) {
     HWND Window = Control->Native().Window;
     const auto Last = LastOfParent.try_emplace(GetParent(Window), HWND_TOP).first;
+    if (HWND Label = Control->Native().Label;
+        Label && IsWindow(Label) && GetParent(Label) == GetParent(Window)) {
+      SetWindowPos(Label, Last->second, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      Last->second = Label;
+    }
     SetWindowPos(Window, Last->second, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Last->second = Window;
     if (!First && (GetWindowLongW(Window, GWL_STYLE) & WS_TABSTOP))

@@ -25,6 +25,9 @@ struct TControl::TNative {
   std::optional<TColour> Background;  // its own colour; without one, its parent's
   HBRUSH FixedBrush = nullptr;        // for a fixed Background
   TAlign Align = TAlign::alNone;
+  // The label that names this control (its FocusControl), which stays just
+  // before it in z-order: there the system's accessibility finds the name.
+  HWND Label = nullptr;
   // A form's: the control that has the focus while the form is active,
   // given back to it whenever the form is activated again.
   HWND FocusedChild = nullptr;

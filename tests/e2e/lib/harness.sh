@@ -97,6 +97,24 @@ e2e_start_dbbackup() {
   e2e_log "dbbackup runs as process $DBBACKUP_PID, window $DBBACKUP_WINDOW on $DISPLAY"
 }
 
+# A session bus of the test's own (exports DBUS_SESSION_BUS_ADDRESS, which
+# dbbackup gets too). It and the services it starts carry the test's drive
+# C:, so the cleanup ends them, and a home folder of the run's, where they
+# keep their settings.
+e2e_start_session_bus() {
+  local address_file=$E2E_RUN/bus-address
+  mkdir -p "$E2E_RUN/home"
+  HOME=$E2E_RUN/home DBBACKUP_DRIVE_C=$E2E_DRIVE dbus-run-session -- \
+    sh -c 'printf "%s\n" "$DBUS_SESSION_BUS_ADDRESS" >"$1.part" && mv "$1.part" "$1" && exec tail -f /dev/null' \
+    _ "$address_file" >"$E2E_RUN/bus.log" 2>&1 &
+  e2e_bus_address_written() { [[ -s $address_file ]]; }
+  wait_until 10 e2e_bus_address_written ||
+    e2e_fail "the session bus did not start (log: $(<"$E2E_RUN/bus.log"))"
+  DBUS_SESSION_BUS_ADDRESS=$(<"$address_file")
+  export DBUS_SESSION_BUS_ADDRESS
+  DBBACKUP_ENVIRONMENT+=("DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS")
+}
+
 # The terminal dbbackup opens is the desktop's choice, x-terminal-emulator
 # on PATH. The tests read what xterm logs, so they choose xterm on a PATH
 # of their own, whatever this machine has chosen; a test that sets

@@ -9,6 +9,11 @@
 //       buttons
 //   WindowProbe no-message-box TITLE  waits until no message box titled
 //       TITLE is left
+//   WindowProbe accessible TITLE  prints what a screen reader hears of the
+//       form titled TITLE's controls, asked of the system's accessibility
+//       (MSAA) from here: one line per control, depth first in z-order, each
+//       nesting level indented by two more spaces: its role, its name and
+//       "protected" for a field that hides what it holds
 // With "--on XID" first, only the windows of the program whose top-level
 // window is the X window XID count: tests sharing a Wine folder run
 // programs of the same titles, each on an X server of its own.
@@ -18,6 +23,9 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+
+// After <windows.h>, whose types it uses.
+#include <oleacc.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -228,6 +236,62 @@ int ProbeNoMessageBox(const std::wstring& Title) {
   return 0;
 }
 
+// Role, name and protection of the control in Window, as the system's
+// accessibility gives them to a screen reader.
+std::string Accessible(HWND Window) {
+  IAccessible* Object = nullptr;
+  if (FAILED(AccessibleObjectFromWindow(Window, OBJID_CLIENT, __uuidof(IAccessible),
+                                        reinterpret_cast<void**>(&Object))) ||
+      !Object)
+    return "no accessible object";
+  VARIANT Self;
+  VariantInit(&Self);
+  Self.vt = VT_I4;
+  Self.lVal = CHILDID_SELF;
+  std::string Line = "no role";
+  VARIANT Role;
+  VariantInit(&Role);
+  if (SUCCEEDED(Object->get_accRole(Self, &Role)) && Role.vt == VT_I4) {
+    wchar_t Text[128] = {};
+    GetRoleTextW(static_cast<DWORD>(Role.lVal), Text, 128);
+    Line = Utf8FromWide(Text);
+  }
+  BSTR Name = nullptr;
+  std::wstring Named;
+  if (Object->get_accName(Self, &Name) == S_OK && Name)
+    Named.assign(Name, SysStringLen(Name));
+  SysFreeString(Name);
+  Line += " \"" + Utf8FromWide(Named) + "\"";
+  VARIANT State;
+  VariantInit(&State);
+  if (SUCCEEDED(Object->get_accState(Self, &State)) && State.vt == VT_I4 &&
+      (State.lVal & STATE_SYSTEM_PROTECTED))
+    Line += " protected";
+  Object->Release();
+  return Line;
+}
+
+void AccessibleChildren(HWND Parent, const std::string& Indent, std::string& Report) {
+  for (HWND Child = GetWindow(Parent, GW_CHILD); Child; Child = GetWindow(Child, GW_HWNDNEXT)) {
+    Report += Indent + Accessible(Child) + "\n";
+    AccessibleChildren(Child, Indent + "  ", Report);
+  }
+}
+
+int ProbeAccessible(const std::wstring& Title) {
+  HWND Form = nullptr;
+  if (!PumpUntil([&] { return (Form = FindTopLevel(nullptr, Title)) != nullptr; },
+                 GetTickCount64() + WaitLimit))
+    return Fail("no window titled \"" + Utf8FromWide(Title) + "\"");
+  if (FAILED(CoInitialize(nullptr)))
+    return Fail("COM could not be started");
+  std::string Report;
+  AccessibleChildren(Form, "", Report);
+  CoUninitialize();
+  Print(Report);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int ArgCount, wchar_t* Args[]) {
@@ -247,8 +311,10 @@ int wmain(int ArgCount, wchar_t* Args[]) {
     return ProbeMessageBox(Args[2], ArgCount == 4 ? Utf8FromWide(Args[3]) : std::string());
   if (Mode == L"no-message-box" && ArgCount == 3)
     return ProbeNoMessageBox(Args[2]);
+  if (Mode == L"accessible" && ArgCount == 3)
+    return ProbeAccessible(Args[2]);
   std::fprintf(stderr,
                "usage: WindowProbe [--on XID] window TITLE [LINE] | message-box TITLE [LINE] | "
-               "no-message-box TITLE\n");
+               "no-message-box TITLE | accessible TITLE\n");
   return 2;
 }

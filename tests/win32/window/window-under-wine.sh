@@ -5,14 +5,15 @@
 # its first program found, or on none, and has one active window, which
 # the console windows and forms of other tests in a shared folder would
 # take from this one. The probe reads the window from inside the program:
-# its controls, fonts, colours, tab order and focus. Keys and clicks go in
-# through the X server as a user's do: Tab moves the focus, the password
-# edit shows only its mask, a click on the button inside the group box
-# reaches its handler (the refusal box), Enter closes the box and the focus
-# returns; the preview shows the password masked, the question about an
-# existing dump file defaults to No and closes on Esc; Alt+F4 ends the
-# program with status 0. Screenshots of the window and of the refusal box
-# go beside <screenshot.png>.
+# its controls, fonts, colours, tab order and focus, and from outside, as a
+# screen reader does, what the system's accessibility names each control.
+# Keys and clicks go in through the X server as a user's do: Tab moves the
+# focus, the password edit shows only its mask, a click on the button inside
+# the group box reaches its handler (the refusal box), Enter closes the box
+# and the focus returns; the preview shows the password masked, the
+# question about an existing dump file defaults to No and closes on Esc;
+# Alt+F4 ends the program with status 0. Screenshots of the window and of
+# the refusal box go beside <screenshot.png>.
 set -euo pipefail
 
 program=$1
@@ -91,26 +92,53 @@ same "the window" "$(
   cat <<'EOF'
 form DbbackupForm "MySQL 資料庫備份" frame 195,112 client 557x348 at 199,135 sizeable minimize maximize icon MAINICON small MAINICON background #f5f5f5
   Button 0,0 557x348 groupbox controlparent "" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
+    Static 294,64 41x14 noprefix "主機IP" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
     Edit 344,56 121x21 limit 2147483646 tabstop "" font 細明體 -13 charset 136 colour #000000 on #ffffff
+    Static 308,96 28x14 noprefix "帳號" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
     Edit 344,88 121x21 limit 2147483646 tabstop "" font 細明體 -13 charset 136 colour #000000 on #ffffff
+    Static 308,128 28x14 noprefix "密碼" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
     Edit 344,120 121x21 password '*' shows "" limit 2147483646 tabstop font 細明體 -13 charset 136 colour #000000 on #ffffff
+    Static 294,160 42x14 noprefix "資料庫" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
     Edit 344,152 121x21 limit 2147483646 tabstop "" font 細明體 -13 charset 136 colour #000000 on #ffffff
+    Static 280,192 56x14 noprefix "備份日期" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
     Edit 344,184 121x21 limit 2147483646 tabstop "STAMP" font 細明體 -13 charset 136 colour #000000 on #ffffff
     Button 344,216 121x25 push tabstop "執行遠端備份" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
     Static 16,272 252x14 noprefix "如果要執行遠端備份，需在mysql>開權限" font 細明體 -13 charset 136 colour #800000 on #f5f5f5
     Static 16,288 525x14 noprefix "例：mysql> grant all on *.* to username@192.168.1.10 identified by 'password';" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
     Static 16,304 200x14 noprefix "如果要開一class ip 權限,如下:" font 細明體 -13 charset 136 colour #800000 on #f5f5f5
     Static 16,320 503x14 noprefix "mysql> grant all on *.* to username@"192.168.1.%" identified by 'password';" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
-    Static 294,64 41x14 noprefix "主機IP" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
-    Static 308,96 28x14 noprefix "帳號" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
-    Static 308,128 28x14 noprefix "密碼" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
-    Static 294,160 42x14 noprefix "資料庫" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
-    Static 280,192 56x14 noprefix "備份日期" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
     Static 8,16 168x14 noprefix "請輸入要備份的資料庫資訊" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
 tab Edit@344,56 Edit@344,88 Edit@344,120 Edit@344,152 Edit@344,184 Button@344,216 Edit@344,56
 focus Edit@344,56
 EOF
 )" "$(sed -E 's/"[0-9]{8}"/"STAMP"/' <<<"$report")"
+
+# A screen reader hears each field by the label just before it, the
+# password field as one that hides what it holds, and the button by its
+# caption. Wine's accessibility knows the edit's role and how it finds its
+# name; every other control is a plain "client" named by its own text.
+accessible=$(probe accessible "$title") || fail "the probe could not read the window's accessibility"
+same "what a screen reader hears" "$(
+  cat <<'EOF'
+client ""
+  client "主機IP"
+  text "主機IP"
+  client "帳號"
+  text "帳號"
+  client "密碼"
+  text "密碼" protected
+  client "資料庫"
+  text "資料庫"
+  client "備份日期"
+  text "備份日期"
+  client "執行遠端備份"
+  client "如果要執行遠端備份，需在mysql>開權限"
+  client "例：mysql> grant all on *.* to username@192.168.1.10 identified by 'password';"
+  client "如果要開一class ip 權限,如下:"
+  client "mysql> grant all on *.* to username@"192.168.1.%" identified by 'password';"
+  client "請輸入要備份的資料庫資訊"
+EOF
+)" "$accessible"
 
 # Keys go to the window with the input focus.
 xdotool key Tab
