@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +15,7 @@
 
 #include "ArgumentVector.h"
 #include "CommandComFixture.h"
+#include "TerminalEcho.h"
 #include "TestFiles.h"
 
 namespace {
@@ -135,16 +138,24 @@ class TTerminalRun {
   bool Reaped = false;
 };
 
-// The first line names the file drive C:'s name stands for. While the
-// output grows the line shows how much has been written and for how long;
-// it is erased before the program's error output and at the end, and never
-// reaches the file.
-TEST_F(CommandComTest, ShowsProgressWhileTheOutputGrows) {
-  WriteScript(Bin + "/writer", R"(/bin/head -c 1234567 /dev/zero
+// The first line names the file drive C:'s name stands for. Until the
+// program's first byte the line says that it waits for the
+// program, named as its file is, and for how long; while the output grows
+// it shows how much has been written and for how long. It is erased before
+// the program's error output and at the end, and never reaches the file.
+TEST_F(CommandComTest, ShowsTheWaitThenTheProgressWhileTheOutputGrows) {
+  // Held before its first byte until the test opens the FIFO to write.
+  ASSERT_EQ(mkfifo((Here + "/first-byte").c_str(), 0600), 0);
+  WriteScript(DriveC + "/tools/writer", R"(read -r go < first-byte
+/bin/head -c 1234567 /dev/zero
 while [ ! -e go ]; do /bin/sleep 0.02; done
 echo "an error line" >&2)");
-  TTerminalRun Run(Spec(HandOver(R"(/c writer > c:\out.sql)"), {}));
+  TTerminalRun Run(Spec(HandOver(R"(/c c:\tools\writer > c:\out.sql)"), {}));
 
+  ASSERT_TRUE(Run.ReadUntil([&](const std::string& Shown) {
+    return ShowsProgressLine(Shown, "\r等待 writer 回應…");
+  })) << Run.Output;
+  WriteFile(Here + "/first-byte", "go\n");
   ASSERT_TRUE(Run.ReadUntil([&](const std::string& Shown) {
     return ShowsProgressLine(Shown, "\r已寫入 1.2 MB，");
   })) << Run.Output;
@@ -157,6 +168,25 @@ echo "an error line" >&2)");
   EXPECT_EQ(Rendered(Run.Output), "c:\\out.sql = " + std::filesystem::canonical(DriveC).string() +
                                       "/out.sql\nan error line\n\n");
   EXPECT_EQ(ReadFile(DriveC + "/out.sql"), std::string(1234567, '\0'));
+}
+
+// A program reading a password turns the echo off; command.com asks the
+// terminal itself. Neither a pipe nor a closed descriptor is a terminal.
+TEST(TerminalEcho, TellsWhenATerminalHidesTheTyping) {
+  int Master = -1, Slave = -1;
+  ASSERT_EQ(openpty(&Master, &Slave, nullptr, nullptr, nullptr), 0);
+  EXPECT_FALSE(HidesTyping(Slave));
+  termios Settings{};
+  ASSERT_EQ(tcgetattr(Slave, &Settings), 0);
+  Settings.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  ASSERT_EQ(tcsetattr(Slave, TCSANOW, &Settings), 0);
+  EXPECT_TRUE(HidesTyping(Slave));
+  int Pipe[2];
+  ASSERT_EQ(pipe(Pipe), 0);
+  EXPECT_FALSE(HidesTyping(Pipe[0]));
+  for (const int Descriptor : {Master, Slave, Pipe[0], Pipe[1]})
+    close(Descriptor);
+  EXPECT_FALSE(HidesTyping(Slave));
 }
 
 }  // namespace

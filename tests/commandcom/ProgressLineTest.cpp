@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "TestProcess.h"
 
@@ -50,23 +52,72 @@ TEST(ProgressLineText, ShowsMegabytesAndSeconds) {
             "已寫入 210000.0 MB，3600 秒");
 }
 
-TEST_F(ProgressLineTest, DrawsOnlyOnceTheOutputGrowsAndRewritesItsLine) {
-  TProgressLine Progress(Output, 0, Terminal[1], true);
-  Progress.Tick();
+TEST(ProgressLineText, NamesTheProgramWaitedForByItsFileName) {
+  struct TCase {
+    const char* Name;
+    const char* Program;
+    long long Seconds;
+    const char* Text;
+  };
+  const std::vector<TCase> Cases = {
+      {"a DOS path", R"(c:\mysql\bin\mysqldump)", 12, "等待 mysqldump 回應…12 秒"},
+      {"a bare name", "mysqldump.exe", 1, "等待 mysqldump.exe 回應…1 秒"},
+      {"a POSIX path", "/usr/bin/mariadb-dump", 3600, "等待 mariadb-dump 回應…3600 秒"},
+      {"a drive and a name", "c:dump", 2, "等待 dump 回應…2 秒"},
+      {"forward slashes in a DOS path", "c:/tools/商店備份", 5, "等待 商店備份 回應…5 秒"},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_EQ(TProgressLine::WaitingText(Case.Program, std::chrono::seconds(Case.Seconds)),
+              Case.Text);
+  }
+}
+
+// Silent for its first second, then the wait with its seconds, then, from
+// the first byte on, the size, each drawn over the last.
+TEST_F(ProgressLineTest, ShowsTheWaitUntilTheFirstByteThenTheSize) {
+  using std::chrono::milliseconds;
+  TProgressLine Progress(Output, 0, Terminal[1], true, R"(c:\mysql\bin\mysqldump)");
+  const auto Start = Progress.Started();
+  Progress.Tick(false, Start + milliseconds(999));
   EXPECT_EQ(Shown(), "");
-  Grow(2'000'000);
-  Progress.Tick();
-  EXPECT_EQ(Shown(), "\r已寫入 2.0 MB，0 秒\033[K");
+  Progress.Tick(false, Start + milliseconds(1000));
+  EXPECT_EQ(Shown(), "\r等待 mysqldump 回應…1 秒\033[K");
+  Progress.Tick(false, Start + milliseconds(12'500));
+  EXPECT_EQ(Shown(), "\r等待 mysqldump 回應…12 秒\033[K");
+  Grow(1);
+  Progress.Tick(false, Start + milliseconds(13'000));
+  EXPECT_EQ(Shown(), "\r已寫入 0.0 MB，13 秒\033[K");
   Progress.Erase();
   EXPECT_EQ(Shown(), "\r\033[K");
   Progress.Erase();
   EXPECT_EQ(Shown(), "");
 }
 
+// A password prompt is never drawn over while it waits for the answer,
+// whether the program wrote it to the terminal itself, which then hides the
+// typing, or to its error output, which the line relays. The size does not
+// depend on it: the file grows only after the answer.
+TEST_F(ProgressLineTest, LeavesAPasswordPromptAlone) {
+  TProgressLine Progress(Output, 0, Terminal[1], true, "mysqldump");
+  const auto Later = Progress.Started() + std::chrono::seconds(5);
+  Progress.Tick(true, Later);
+  EXPECT_EQ(Shown(), "");
+  Progress.Relay("Enter password: ", 16);
+  Progress.Tick(false, Later);
+  EXPECT_EQ(Shown(), "Enter password: ");
+  Progress.Relay("\n", 1);
+  Progress.Tick(false, Later);
+  EXPECT_EQ(Shown(), "\n\r等待 mysqldump 回應…5 秒\033[K");
+  Grow(2'000'000);
+  Progress.Tick(true, Later);
+  EXPECT_EQ(Shown(), "\r已寫入 2.0 MB，5 秒\033[K");
+}
+
 // ">>" counts only what the program adds to the file.
 TEST_F(ProgressLineTest, CountsFromWhereAnAppendStarted) {
   Grow(5'000'000);
-  TProgressLine Progress(Output, 5'000'000, Terminal[1], true);
+  TProgressLine Progress(Output, 5'000'000, Terminal[1], true, "writer");
   Progress.Tick();
   EXPECT_EQ(Shown(), "");
   Grow(300'000);
@@ -77,7 +128,7 @@ TEST_F(ProgressLineTest, CountsFromWhereAnAppendStarted) {
 // The program's own output is relayed with the line taken off first; a
 // line it has not finished (a password prompt) is never drawn over.
 TEST_F(ProgressLineTest, KeepsOutOfTheProgramsOwnLines) {
-  TProgressLine Progress(Output, 0, Terminal[1], true);
+  TProgressLine Progress(Output, 0, Terminal[1], true, "writer");
   Grow(1'000'000);
   Progress.Tick();
   Progress.Relay("Enter password: ", 16);
@@ -92,7 +143,7 @@ TEST_F(ProgressLineTest, KeepsOutOfTheProgramsOwnLines) {
 }
 
 TEST_F(ProgressLineTest, DrawsNothingWhenDisabled) {
-  TProgressLine Progress(Output, 0, Terminal[1], false);
+  TProgressLine Progress(Output, 0, Terminal[1], false, "writer");
   Grow(1'000'000);
   Progress.Tick();
   Progress.Erase();

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# The line that shows a dump growing. The backup of a database of about
-# 24 MB, its dump utility stopped (SIGSTOP, as a stalled server would hold
-# it) once data has reached the file: while it stands, the terminal shows
-# "已寫入 X.Y MB，N 秒" with the size of what is written, redrawn in place.
-# Once it goes on and completes, the line is off the screen, the dump holds
-# nothing of it (no such text, no carriage return, no escape) and restores
-# to the same database.
+# The line that shows a dump waiting and growing. The backup of a database
+# of about 24 MB waits first on a table lock, before the dump utility has
+# written a byte: the terminal shows "等待 mysqldump 回應…N 秒", redrawn in
+# place. Once the lock is gone, the utility is stopped (SIGSTOP, as a
+# stalled server would hold it) when data has reached the file: while it
+# stands, the terminal shows "已寫入 X.Y MB，N 秒" with the size of what is
+# written, in the same place. Once it goes on and completes, the line is off
+# the screen, the dump holds nothing of it (no such text, no carriage
+# return, no escape) and restores to the same database.
 source "$(dirname "$0")/lib/harness.sh"
 
 e2e_begin dump-progress window
@@ -20,12 +22,33 @@ log_terminals "$terminals"
 e2e_start_dbbackup
 
 stamp=20241101
+e2e_hold_dumps "$database" filler
 e2e_fill_sample_form "$database" "$stamp"
 e2e_press_answering_preview "the backup"
 e2e_wait_for_terminal "$database$stamp"
 log=
 terminal_logged() { log=$(terminal_log "$terminal" "$terminals"); }
 wait_until 10 terminal_logged || e2e_fail "the terminal keeps no log"
+
+text=
+# Under the line naming the file on this system that the dump goes to.
+first=$(e2e_target_line "$(e2e_typed_dump_file "$database" "$stamp")")
+waiting_shown() {
+  text=$(render_terminal_log "$log") &&
+    [[ ${text%%$'\n'*} == "$first" && ${text#*$'\n'} =~ ^等待\ mysqldump\ 回應…[0-9]+\ 秒$ ]]
+}
+wait_until 10 waiting_shown ||
+  e2e_fail "the terminal shows"$'\n'"$text"$'\n'"instead of $first"$'\n'"等待 mysqldump 回應…N 秒"
+grep -qP "\\r等待 mysqldump 回應…\\d+ 秒\\e\\[K" "$log" ||
+  e2e_fail "the terminal's log holds no waiting line drawn in place: $(od -c "$log" | head -n 5)"
+# Seen while the utility has written nothing: the lock still holds it.
+temporary=$(find "$E2E_DRIVE" -maxdepth 1 -name ".$database$stamp.sql.*" -print -quit)
+[[ -n $temporary && ! -s $temporary && $(e2e_dumps_waiting) -eq 1 ]] ||
+  e2e_fail "the dump did not wait for the lock before its first byte (temporary file: ${temporary:-none}" \
+    "of $(stat -c %s "$temporary" 2>/dev/null || echo no) bytes, $(e2e_dumps_waiting) waiting)"
+screenshot "$E2E_OUT/0-waiting.png" "$terminal"
+e2e_log "the terminal shows, before the first byte: $text"
+e2e_release_dumps
 
 utility=
 written=
@@ -41,9 +64,6 @@ size=$(stat -c %s "$written")
 megabytes=$(awk -v bytes="$size" 'BEGIN { printf "%.1f", bytes / 1e6 }')
 e2e_log "the dump utility stopped with $size bytes written"
 
-text=
-# Under the line naming the file on this system that the dump goes to.
-first=$(e2e_target_line "$(e2e_typed_dump_file "$database" "$stamp")")
 line_shown() {
   text=$(render_terminal_log "$log") &&
     [[ ${text%%$'\n'*} == "$first" && ${text#*$'\n'} =~ ^已寫入\ "$megabytes"\ MB，[0-9]+\ 秒$ ]]
@@ -61,8 +81,9 @@ wait_for_dump "$dump" 60 "$E2E_DRIVE" || e2e_fail "no complete dump in $dump wit
 wait_until 10 window_gone "$terminal" || e2e_fail "the terminal stayed open after a good dump"
 text=$(render_terminal_log "$log")
 [[ $text == "$first" ]] || e2e_fail "the terminal was left showing"$'\n'"$text"
-! LC_ALL=C grep -qF '已寫入' "$dump" || e2e_fail "the dump holds the progress line"
+! LC_ALL=C grep -qE '已寫入|等待' "$dump" || e2e_fail "the dump holds the progress line"
 tr -d '\r\033' <"$dump" | cmp -s - "$dump" || e2e_fail "the dump holds carriage returns or escapes"
-e2e_log "dump complete: $(stat -c %s "$dump") bytes; the terminal showed $(grep -c '已寫入' <(tr '\r' '\n' <"$log")) progress lines"
+e2e_log "dump complete: $(stat -c %s "$dump") bytes; the terminal showed" \
+  "$(grep -c '等待' <(tr '\r' '\n' <"$log")) waiting and $(grep -c '已寫入' <(tr '\r' '\n' <"$log")) progress lines"
 e2e_expect_same_as_database "$dump" "$database"
 e2e_log "PASS"

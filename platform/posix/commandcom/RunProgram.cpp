@@ -19,6 +19,7 @@
 #include "CommandMessages.h"
 #include "ProgressLine.h"
 #include "StopSignals.h"
+#include "TerminalEcho.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ TProgramEnd Supervise(pid_t Child, TProgressLine& Progress, int ErrorPipe, int P
       if (Pending >= 0)
         sync_file_range(Pending, 0, 0, SYNC_FILE_RANGE_WRITE);  // only a head start
       if (++Ticks % TicksPerRedraw == 0)
-        Progress.Tick();
+        Progress.Tick(HidesTyping(STDERR_FILENO), Now);
       // After a stall the ticks go on from now rather than catching up.
       NextTick = std::max(NextTick + TickInterval, Now);
     }
@@ -145,8 +146,8 @@ TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, s
   Words.insert(Words.end(), Program.Arguments.begin(), Program.Arguments.end());
   const TArgumentVector Argv(std::move(Words));
 
-  TProgressLine Progress(Files.Output, Files.OutputStart, STDERR_FILENO,
-                         isatty(STDERR_FILENO) == 1);
+  TProgressLine Progress(Files.Output, Files.OutputStart, STDERR_FILENO, isatty(STDERR_FILENO) == 1,
+                         Program.Name);
   // Closed by a successful exec: an errno read from it means exec failed.
   int Report[2];
   int ErrorPipe[2] = {-1, -1};

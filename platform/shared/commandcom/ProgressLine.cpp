@@ -18,6 +18,10 @@ namespace {
 constexpr const char* LineStart = "\r";
 constexpr const char* EraseToEnd = "\033[K";
 
+// A program may be slow to write its first byte; only a longer silence is
+// shown as a wait.
+constexpr std::chrono::seconds ShownWait(1);
+
 #ifdef _WIN32
 
 bool IsFile(TSystemFile File) { return File != nullptr && File != INVALID_HANDLE_VALUE; }
@@ -129,12 +133,13 @@ bool WriteToTerminal(TSystemFile Terminal, std::string_view Text) {
 #endif
 
 TProgressLine::TProgressLine(TSystemFile Output, std::int64_t OutputStart, TSystemFile Terminal,
-                             bool Enabled)
+                             bool Enabled, std::string_view Program)
     : Output(Output),
       OutputStart(OutputStart),
       Terminal(Terminal),
       IsEnabled(Enabled && IsFile(Output)),
-      Started(std::chrono::steady_clock::now()) {}
+      Program(Program),
+      StartedAt(std::chrono::steady_clock::now()) {}
 
 std::string TProgressLine::Text(std::int64_t Written, std::chrono::seconds Elapsed) {
   char Line[96];
@@ -143,15 +148,25 @@ std::string TProgressLine::Text(std::int64_t Written, std::chrono::seconds Elaps
   return Line;
 }
 
-void TProgressLine::Tick() {
+std::string TProgressLine::WaitingText(std::string_view Program, std::chrono::seconds Elapsed) {
+  // The command's folders ("c:\mysql\bin\") tell a person nothing here.
+  Program.remove_prefix(Program.find_last_of("\\/:") + 1);  // npos + 1 is 0
+  return "等待 " + std::string(Program) + " 回應…" + std::to_string(Elapsed.count()) + " 秒";
+}
+
+void TProgressLine::Tick(bool HidesTyping, std::chrono::steady_clock::time_point Now) {
   if (!IsEnabled || !AtLineStart)
     return;
   const std::optional<std::int64_t> Size = SizeOf(Output);
-  if (!Size || *Size <= OutputStart)
+  if (!Size)
     return;
-  const auto Elapsed =
-      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - Started);
-  Write(LineStart + Text(*Size - OutputStart, Elapsed) + EraseToEnd);
+  const auto Elapsed = std::chrono::duration_cast<std::chrono::seconds>(Now - StartedAt);
+  if (*Size > OutputStart)
+    Write(LineStart + Text(*Size - OutputStart, Elapsed) + EraseToEnd);
+  else if (Elapsed >= ShownWait && !HidesTyping)
+    Write(LineStart + WaitingText(Program, Elapsed) + EraseToEnd);
+  else
+    return;
   Shown = true;
 }
 

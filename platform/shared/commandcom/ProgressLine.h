@@ -1,12 +1,17 @@
 // The line in the interpreter's window that shows a dump moving: while a
 // program's output goes into a file, "已寫入 52.3 MB，12 秒" is rewritten in
 // place twice a second, so a person watching a large dump sees it grow.
+// Before the first byte, from the first second on, it says that the program
+// is waited for: "等待 mysqldump 回應…12 秒", so a server that never answers
+// leaves no blank window.
 //
-// It is drawn only on a terminal, only once the file has grown (a program
-// asking for a password first must keep its prompt), and only while the
-// cursor stands at the start of a line. The program's own error output is
-// relayed through Relay, which erases the line first, so the two never mix;
-// the line never reaches the output file.
+// It is drawn only on a terminal and only while the cursor stands at the
+// start of a line. A program that asks for a password at the terminal
+// itself must keep its prompt: the size is drawn only once the file has
+// grown, which comes after the answer, and the waiting line not while the
+// terminal hides what is typed, as it does for a password. The program's
+// own error output is relayed through Relay, which erases the line first,
+// so the two never mix; the line never reaches the output file.
 //
 // What to draw and when is decided here for every system alike; only the
 // file's size and the writing to the terminal are the system's own.
@@ -28,13 +33,19 @@ using TSystemFile = int;
 
 class TProgressLine {
  public:
-  // Watches Output (its growth beyond OutputStart) and draws on Terminal;
-  // does nothing at all when Enabled is false.
-  TProgressLine(TSystemFile Output, std::int64_t OutputStart, TSystemFile Terminal, bool Enabled);
+  // Watches Output (its growth beyond OutputStart) for Program (as the
+  // command names it) and draws on Terminal; does nothing at all when
+  // Enabled is false.
+  TProgressLine(TSystemFile Output, std::int64_t OutputStart, TSystemFile Terminal, bool Enabled,
+                std::string_view Program);
 
   bool Enabled() const { return IsEnabled; }
-  // Redraws the line with the file's current size.
-  void Tick();
+  std::chrono::steady_clock::time_point Started() const { return StartedAt; }
+  // Redraws the line as of Now: the file's current size, or the wait for
+  // the program's first byte. HidesTyping: the terminal does not echo what
+  // is typed (the system's answer, which the caller asks for).
+  void Tick(bool HidesTyping = false,
+            std::chrono::steady_clock::time_point Now = std::chrono::steady_clock::now());
   // Writes the program's error output, keeping the line out of its way.
   void Relay(const char* Data, std::size_t Size);
   // Takes the line off the screen, before notes and at the end.
@@ -42,6 +53,9 @@ class TProgressLine {
 
   // The text of the line for Written bytes after Elapsed.
   static std::string Text(std::int64_t Written, std::chrono::seconds Elapsed);
+  // The text of the line while Program (as the command names it: only its
+  // file name is shown) has written nothing after Elapsed.
+  static std::string WaitingText(std::string_view Program, std::chrono::seconds Elapsed);
 
  private:
   void Write(const std::string& Text);
@@ -50,9 +64,10 @@ class TProgressLine {
   std::int64_t OutputStart;
   TSystemFile Terminal;
   bool IsEnabled;
+  std::string Program;
   bool Shown = false;
   bool AtLineStart = true;
-  std::chrono::steady_clock::time_point Started;
+  std::chrono::steady_clock::time_point StartedAt;
 };
 
 // Writes all of Text to Terminal; false once nobody reads it any more. On a

@@ -155,6 +155,14 @@ class TErrorReader {
   bool Reading = false;
 };
 
+// A program reading a password from the console (_getch, as the MySQL
+// clients' prompt does) keeps the console's echo off while it waits, and
+// its prompt, written to the console itself, must stay readable.
+bool ConsoleHidesTyping() {
+  DWORD Mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &Mode) && (Mode & ENABLE_ECHO_INPUT) == 0;
+}
+
 // Waits for Process while drawing the progress line, relaying its error
 // output and stopping it (and all it started) when told to.
 TProgramEnd Supervise(HANDLE Process, HANDLE Job, TProgressLine& Progress, HANDLE ErrorPipe) {
@@ -185,7 +193,7 @@ TProgramEnd Supervise(HANDLE Process, HANDLE Job, TProgressLine& Progress, HANDL
       Errors.Collect();
     }
     if (Progress.Enabled() && GetTickCount64() >= NextRedraw) {
-      Progress.Tick();
+      Progress.Tick(ConsoleHidesTyping());
       // After a stall the redraws go on from now rather than catching up.
       NextRedraw = std::max(NextRedraw + RedrawInterval, GetTickCount64());
     }
@@ -221,7 +229,8 @@ TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, s
   if (StopReason() != TStop::None)
     return {static_cast<int>(StoppedStatus), true};
   const HANDLE OwnError = GetStdHandle(STD_ERROR_HANDLE);
-  TProgressLine Progress(Files.Output, Files.OutputStart, OwnError, IsConsole(OwnError));
+  TProgressLine Progress(Files.Output, Files.OutputStart, OwnError, IsConsole(OwnError),
+                         Program.Name);
   THandle ErrorRead, ErrorWrite;
   if (Progress.Enabled() && !MakeErrorPipe(&ErrorRead, &ErrorWrite)) {
     *Error = CannotStartMessage(SystemReason(GetLastError()));

@@ -159,10 +159,11 @@ TEST_F(CommandComTest, TakesTheProgramAlongWhenEnded) {
   EXPECT_EQ(ReadFile(Here + "\\old.txt"), "old\n");
 }
 
-// On a console, while the output grows, a line shows how much has been
-// written and for how long; it is erased before the program's error output
-// and at the end, and never reaches the file.
-TEST_F(CommandComTest, ShowsProgressOnTheConsoleWhileTheOutputGrows) {
+// On a console, until the program's first byte, a line says that it
+// waits for the program and for how long; while the output grows it shows
+// how much has been written and for how long. It is erased before the
+// program's error output and at the end, and never reaches the file.
+TEST_F(CommandComTest, ShowsTheWaitThenTheProgressOnTheConsole) {
   SECURITY_ATTRIBUTES Inherited{sizeof Inherited, nullptr, TRUE};
   const HANDLE Screen =
       CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -177,21 +178,25 @@ TEST_F(CommandComTest, ShowsProgressOnTheConsoleWhileTheOutputGrows) {
     Text.erase(Text.find_last_not_of(L' ') + 1);
     return Utf8FromWide(Text);
   };
-  const std::unique_ptr<TCommandComProcess> Run = Start("/c fill 1234567 > out.sql", 0, Screen);
-  // Looked at until the line is there (a number of seconds between its
-  // start and its end), or for 20 s, a bound only a hang reaches.
-  const std::string Begins = "已寫入 1.2 MB，", Ends = " 秒";
-  bool Shown = false;
-  for (int Look = 0; Look < 1000 && !Shown && Run->Running(); ++Look) {
-    const std::string Line = Row(0);
-    const std::size_t Digits = Line.size() - Begins.size() - Ends.size();
-    Shown = Line.size() > Begins.size() + Ends.size() && Line.starts_with(Begins) &&
-            Line.ends_with(Ends) &&
-            Line.substr(Begins.size(), Digits).find_first_not_of("0123456789") == std::string::npos;
-    if (!Shown)
+  // Looks at the first row until it shows Begins, a number of seconds and
+  // " 秒", or for 20 s, a bound only a hang reaches.
+  const auto LineShown = [&](const TCommandComProcess& Run, const std::string& Begins) {
+    const std::string Ends = " 秒";
+    for (int Look = 0; Look < 1000 && Run.Running(); ++Look) {
+      const std::string Line = Row(0);
+      const std::size_t Digits = Line.size() - Begins.size() - Ends.size();
+      if (Line.size() > Begins.size() + Ends.size() && Line.starts_with(Begins) &&
+          Line.ends_with(Ends) &&
+          Line.substr(Begins.size(), Digits).find_first_not_of("0123456789") == std::string::npos)
+        return true;
       Sleep(20);
-  }
-  EXPECT_TRUE(Shown) << Row(0);
+    }
+    return false;
+  };
+  const std::unique_ptr<TCommandComProcess> Run = Start("/c fill 1234567 > out.sql", 0, Screen);
+  EXPECT_TRUE(LineShown(*Run, "等待 fill 回應…")) << Row(0);
+  Run->Write("go\n");  // its first byte comes once it has read a line
+  EXPECT_TRUE(LineShown(*Run, "已寫入 1.2 MB，")) << Row(0);
   const TRunResult Result = Run->Finish();
   EXPECT_EQ(Result.Status, 0);
   EXPECT_EQ(Row(0), "an error line");

@@ -8,8 +8,9 @@
 //   copyin            copies standard input to standard output
 //   hang TEXT         prints TEXT, then "ready" on standard error, then
 //                     waits for standard input to end
-//   fill N            prints N bytes "x", waits for standard input to end,
-//                     then prints "an error line" on standard error
+//   fill N            reads a line from standard input, prints N bytes "x",
+//                     waits for standard input to end, then prints "an
+//                     error line" on standard error
 //   any other name    prints its folder's name and its file name
 // Output is written as it is, "\n" without "\r".
 #include <fcntl.h>
@@ -65,6 +66,9 @@ int main(int argc, char** argv) {
     Print(stdout, argc > 1 ? argv[1] : "");
     Print(stderr, "ready");
   } else if (Is("fill")) {
+    char Line[64];
+    if (!std::fgets(Line, sizeof Line, stdin))
+      return 1;
     for (long Left = argc > 1 ? std::atol(argv[1]) : 0; Left > 0; --Left)
       std::fputc('x', stdout);
     std::fflush(stdout);
