@@ -3,40 +3,24 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
 #include "ArgumentVector.h"
+#include "NoticeStart.h"
 
 namespace {
-
-// The session bus the desktop's services are on: named in the environment,
-// or at its usual place in the runtime folder.
-bool HasSessionBus() {
-  const char* Address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  if (Address && *Address)
-    return true;
-  const char* Runtime = std::getenv("XDG_RUNTIME_DIR");
-  struct stat Status {};
-  return Runtime && *Runtime == '/' &&
-         stat((std::string(Runtime) + "/bus").c_str(), &Status) == 0 && S_ISSOCK(Status.st_mode);
-}
 
 std::optional<std::string> NoticeProgram() {
   char Path[PATH_MAX];
   const ssize_t Length = readlink("/proc/self/exe", Path, sizeof Path - 1);
   if (Length <= 0)
     return std::nullopt;
-  std::string Program(Path, static_cast<std::size_t>(Length));
-  Program.resize(Program.rfind('/') + 1);
-  Program += "notice";
-  return access(Program.c_str(), X_OK) == 0 ? std::optional(Program) : std::nullopt;
+  return NoticeProgramBeside(std::string(Path, static_cast<std::size_t>(Length)));
 }
 
 }  // namespace

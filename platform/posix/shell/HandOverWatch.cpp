@@ -122,6 +122,7 @@ void WatchHandOver(const TWatcherStart& Start, int Signals, pid_t Program, int L
 
   const long long Deadline = NowMs() + LifetimeMs;
   bool ProgramRuns = true;
+  bool Stopped = false;
   for (;;) {
     const long long Left = Deadline - NowMs();
     if (Left <= 0)
@@ -139,8 +140,10 @@ void WatchHandOver(const TWatcherStart& Start, int Signals, pid_t Program, int L
     struct signalfd_siginfo Signal {};
     if (read(Signals, &Signal, sizeof Signal) != static_cast<ssize_t>(sizeof Signal))
       continue;
-    if (Signal.ssi_signo != SIGCHLD)
+    if (Signal.ssi_signo != SIGCHLD) {
+      Stopped = true;
       break;
+    }
     int Status = 0;
     if (ProgramRuns && waitpid(Program, &Status, WNOHANG) == Program) {
       ProgramRuns = false;
@@ -149,5 +152,11 @@ void WatchHandOver(const TWatcherStart& Start, int Signals, pid_t Program, int L
     }
   }
   RemoveHandOver(Start.HandOver);
+  if (!Stopped && Start.NotStarted) {
+    sigset_t None;
+    sigemptyset(&None);
+    sigprocmask(SIG_SETMASK, &None, nullptr);
+    execv(Start.NotStarted[0], Start.NotStarted);
+  }
   _exit(0);
 }

@@ -8,6 +8,10 @@
 // (TERM, INT, HUP: a session's end). The launching program never waits
 // for it.
 //
+// When it removes a hand-over that the program left untaken (not when told
+// to stop), it becomes the notice program (NoticeStart.h) that tells the
+// user the backup did not start.
+//
 // The watcher is forked from the launching program, which may have
 // threads: everything here is async-signal-safe, and whatever needs
 // allocation is made before the fork.
@@ -32,6 +36,9 @@ struct TWatcherStart {
   int Removals = -1;  // from WatchFolder
   int Null = -1;      // /dev/null, which becomes its standard streams
   int HighestDescriptor = 1024;
+  // The notice program's arguments for a backup that never started, or
+  // null for no notice.
+  char* const* NotStarted = nullptr;
 };
 
 // In the forked watcher, before it starts the program: the signals it

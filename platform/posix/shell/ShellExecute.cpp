@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ArgumentVector.h"
+#include "CommandMessages.h"
 #include "DriveProgram.h"
 #include "DriveRoot.h"
 #include "ExecutableSearch.h"
@@ -25,6 +26,7 @@
 #include "HandOverWatch.h"
 #include "LaunchProtocol.h"
 #include "LaunchTitle.h"
+#include "NoticeStart.h"
 #include "ShellApi.h"
 #include "Terminal.h"
 
@@ -224,7 +226,8 @@ int AboveStandard(int Descriptor) {
 // until the hand-over is taken. Waits until the program's exec succeeded or
 // failed.
 TOutcome StartDetached(const TArgumentVector& Argv, const TArgumentVector& Envp,
-                       const char* Directory, const THandOverFile* HandOver) {
+                       const char* Directory, const THandOverFile* HandOver,
+                       const TArgumentVector* NotStarted) {
   int Report[2];
   if (pipe2(Report, O_CLOEXEC) != 0)
     return Refused(SE_ERR_OUT_OF_RESOURCES);
@@ -237,6 +240,7 @@ TOutcome StartDetached(const TArgumentVector& Argv, const TArgumentVector& Envp,
     Watcher.Removals = AboveStandard(WatchFolder(HandOver->FolderPath()));
     Watcher.Null = NullFd;
     Watcher.HighestDescriptor = static_cast<int>(std::min(sysconf(_SC_OPEN_MAX), 1L << 20));
+    Watcher.NotStarted = NotStarted ? NotStarted->Data() : nullptr;
   }
   // The watcher's own are its copies; these are this process's.
   auto CloseAfterFork = [&] {
@@ -323,9 +327,16 @@ TOutcome RealShellExecute(const char* Operation, const char* File, const char* P
   std::vector<std::string> Environment;
   for (char** Entry = environ; Entry && *Entry; ++Entry)
     Environment.emplace_back(*Entry);
+  // Should nobody take the hand-over, the watcher tells so on the desktop.
+  std::optional<TArgumentVector> NotStarted;
+  if (const std::optional<std::string> Notice = NoticeProgramBeside(*Program);
+      HandsOver && Notice && HasSessionBus()) {
+    const TNoticeText Text = NotStartedNotice();
+    NotStarted.emplace(std::vector<std::string>{*Notice, Text.Summary, Text.Body});
+  }
   const TOutcome Outcome =
       StartDetached(TArgumentVector(std::move(Arguments)), TArgumentVector(std::move(Environment)),
-                    Folder, HandsOver ? &HandOver : nullptr);
+                    Folder, HandsOver ? &HandOver : nullptr, NotStarted ? &*NotStarted : nullptr);
   // Once started, command.com takes the hand-over, or the watcher removes it.
   if (Outcome.Code > 32)
     HandOver.Kept();

@@ -22,6 +22,12 @@ std::string TargetLine(const TOutputTarget& Target) {
   return Target.Typed + " = " + (Target.Real.empty() ? Target.Typed : Target.Real) + "\n";
 }
 
+TNoticeText NotStartedNotice() {
+  return {"備份沒有開始 Backup did not start",
+          "終端機沒有執行備份命令，沒有寫入任何檔案，請再試一次。\n"
+          "The terminal did not run the backup command; nothing was written. Try again."};
+}
+
 std::string StoppedReason() { return "命令被中止 The command was stopped"; }
 
 TNoticeText SuccessNotice(const std::string& RealPath, long long Written, long long Seconds) {

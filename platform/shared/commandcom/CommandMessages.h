@@ -38,6 +38,10 @@ TNoticeText SuccessNotice(const std::string& RealPath, long long Written, long l
 TNoticeText FailureNotice(int Status, const std::string& Reason, const std::string& RealPath,
                           bool Existed);
 
+// A backup whose terminal ended, or let a minute pass, without running
+// command.com: nothing was started, nothing written.
+TNoticeText NotStartedNotice();
+
 // Why a command told to stop, or whose window went, has failed.
 std::string StoppedReason();
 
