@@ -113,18 +113,7 @@ interpreters_of_terminal() {
 
 # Every dump waits at its start until all are running, so that the reader
 # has each utility's command line before it for as long as it likes.
-e2e_hold_dumps "$SAMPLE_DATABASE" orders
-stamps=()
-for day in $(seq 1 20); do
-  stamps+=("202404$(printf %02d "$day")")
-done
-fill_backup_form "$DBBACKUP_WINDOW" "$SAMPLE_HOST" "$account" "$password" "$SAMPLE_DATABASE"
-for stamp in "${stamps[@]}"; do
-  printf '%s' "$stamp" | set_field "$DBBACKUP_WINDOW" stamp
-  e2e_press_answering_preview "$stamp"
-done
-all_wait() { [[ $(e2e_dumps_waiting) -eq ${#stamps[@]} ]]; }
-wait_until 30 all_wait || e2e_fail "not all dumps started: $(e2e_dumps_waiting) wait for the lock"
+e2e_start_twenty_held_backups 202404 "$account" "$password"
 in_terminal=$(interpreters_of_terminal | wc -l)
 ((in_terminal == ${#stamps[@]})) ||
   e2e_fail "$in_terminal of ${#stamps[@]} backups run in the user's terminal $instance"

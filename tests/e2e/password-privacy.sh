@@ -93,18 +93,7 @@ sampler=$!
 # sampling above sees every command.com and terminal for certain. The
 # reader has its chances either way: each dump utility starts when its
 # command.com does.
-e2e_hold_dumps "$SAMPLE_DATABASE" orders
-stamps=()
-for day in $(seq 1 20); do
-  stamps+=("202403$(printf %02d "$day")")
-done
-fill_backup_form "$DBBACKUP_WINDOW" "$SAMPLE_HOST" "$account" "$password" "$SAMPLE_DATABASE"
-for stamp in "${stamps[@]}"; do
-  printf '%s' "$stamp" | set_field "$DBBACKUP_WINDOW" stamp
-  e2e_press_answering_preview "$stamp"
-done
-all_wait() { [[ $(e2e_dumps_waiting) -eq ${#stamps[@]} ]]; }
-wait_until 30 all_wait || e2e_fail "not all dumps started: $(e2e_dumps_waiting) wait for the lock"
+e2e_start_twenty_held_backups 202403 "$account" "$password"
 sampled_interpreters() { awk '$2 == "command.com" { print $1 }' "$samples" | sort -u | wc -l; }
 all_sampled() { (($(sampled_interpreters) >= ${#stamps[@]})); }
 wait_until 10 all_sampled || e2e_fail "only $(sampled_interpreters) command.com processes were sampled"

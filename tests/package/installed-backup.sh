@@ -63,18 +63,10 @@ E2E_DBBACKUP=/usr/bin/dbbackup
 E2E_TERMINAL=$terminal
 e2e_start_server
 e2e_start_dbbackup
+# With no window manager every window opens at the screen's corner: the
+# terminal there must leave the form uncovered.
+read -r _ _ width height < <(window_geometry "$DBBACKUP_WINDOW")
+xdotool windowmove "$DBBACKUP_WINDOW" $((1024 - width)) $((768 - height))
 
-stamp=20241231
-e2e_fill_sample_form "$SAMPLE_DATABASE" "$stamp"
-e2e_hold_dumps "$SAMPLE_DATABASE" orders
-e2e_press_and_answer "$E2E_OUT/box" "" command.com ok
-ran=$(readlink "/proc/$interpreter/exe") || e2e_fail "command.com ($interpreter) is gone"
-[[ $ran == /usr/libexec/dbbackup/command.com ]] ||
-  e2e_fail "the dump runs $ran, not /usr/libexec/dbbackup/command.com"
-e2e_release_dumps
-
-wait_for_dump "$dump" 60 "$E2E_DRIVE" ||
-  e2e_fail "no complete dump in $dump within 60 s (files: $(ls "$E2E_DRIVE"))"
-screenshot "$E2E_OUT/after-dump.png"
-e2e_expect_same_as_database "$dump" "$SAMPLE_DATABASE"
+e2e_backup_run_by /usr/libexec/dbbackup/command.com
 e2e_log "PASS"

@@ -34,19 +34,5 @@ export PATH=$search_path
 e2e_start_server
 e2e_start_dbbackup
 
-stamp=20241231
-e2e_fill_sample_form "$SAMPLE_DATABASE" "$stamp"
-# The dump of the small sample is over at once: it waits on a table lock
-# until its command.com has been looked at.
-e2e_hold_dumps "$SAMPLE_DATABASE" orders
-e2e_press_and_answer "$E2E_OUT/box" "" command.com ok
-ran=$(readlink "/proc/$interpreter/exe") || e2e_fail "command.com ($interpreter) is gone"
-[[ $ran == "$own_interpreter" ]] || e2e_fail "the dump runs $ran, not $own_interpreter"
-e2e_log "the unpacked dbbackup runs its own command.com: $ran"
-e2e_release_dumps
-
-wait_for_dump "$dump" 60 "$E2E_DRIVE" ||
-  e2e_fail "no complete dump in $dump within 60 s (files: $(ls "$E2E_DRIVE"))"
-screenshot "$E2E_OUT/after-dump.png"
-e2e_expect_same_as_database "$dump" "$SAMPLE_DATABASE"
+e2e_backup_run_by "$own_interpreter"
 e2e_log "PASS"

@@ -410,3 +410,41 @@ e2e_fill_sample_form() {
   dump=$(dump_file_of "$E2E_DRIVE" "$1" "$2")
   fill_backup_form "$DBBACKUP_WINDOW" "$SAMPLE_HOST" "$SAMPLE_ACCOUNT" "$SAMPLE_PASSWORD" "$1" "$2"
 }
+
+# One backup of the sample through the window, run by the command.com at $1
+# (a package's own, say), restored and compared with the sample. The dump of
+# the small sample is over at once: it waits on a table lock until its
+# command.com has been looked at.
+e2e_backup_run_by() {
+  local own=$1 ran
+  e2e_fill_sample_form "$SAMPLE_DATABASE" 20241231
+  e2e_hold_dumps "$SAMPLE_DATABASE" orders
+  e2e_press_and_answer "$E2E_OUT/box" "" command.com ok
+  ran=$(readlink "/proc/$interpreter/exe") || e2e_fail "command.com ($interpreter) is gone"
+  [[ $ran == "$own" ]] || e2e_fail "the dump runs $ran, not $own"
+  e2e_log "the dump runs $ran"
+  e2e_release_dumps
+  wait_for_dump "$dump" 60 "$E2E_DRIVE" ||
+    e2e_fail "no complete dump in $dump within 60 s (files: $(ls "$E2E_DRIVE"))"
+  screenshot "$E2E_OUT/after-dump.png"
+  e2e_expect_same_as_database "$dump" "$SAMPLE_DATABASE"
+}
+
+# Twenty backups of the sample through the window with account $2 and
+# password $3, stamped $1 01 to $1 20 ($1: year and month), each waiting on
+# a table lock at its start until all of them run; sets $stamps.
+e2e_start_twenty_held_backups() {
+  local day stamp
+  e2e_hold_dumps "$SAMPLE_DATABASE" orders
+  stamps=()
+  for day in $(seq 1 20); do
+    stamps+=("$1$(printf %02d "$day")")
+  done
+  fill_backup_form "$DBBACKUP_WINDOW" "$SAMPLE_HOST" "$2" "$3" "$SAMPLE_DATABASE"
+  for stamp in "${stamps[@]}"; do
+    printf '%s' "$stamp" | set_field "$DBBACKUP_WINDOW" stamp
+    e2e_press_answering_preview "$stamp"
+  done
+  e2e_all_held() { [[ $(e2e_dumps_waiting) -eq ${#stamps[@]} ]]; }
+  wait_until 30 e2e_all_held || e2e_fail "not all dumps started: $(e2e_dumps_waiting) wait for the lock"
+}
