@@ -191,6 +191,11 @@ bool HandleChildMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT* Res
         if (TControl* Form = ControlOfWindow(GetAncestor(Child, GA_ROOT)))
           Form->Native().FocusedChild = Child;
       } else if (Notification == BN_CLICKED || Notification == BN_DOUBLECLICKED) {
+        // A pressed button is the form's control, whose focus comes back
+        // after the boxes its click may show, however soon the click came.
+        if (TControl* Form = ControlOfWindow(GetAncestor(Child, GA_ROOT));
+            Form && GetFocus() == Child)
+          Form->Native().FocusedChild = Child;
         // With BS_NOTIFY a double click's second press comes as
         // BN_DOUBLECLICKED rather than as a second BN_CLICKED.
         if (auto* Button = dynamic_cast<TButton*>(Control); Button && Button->OnClick)

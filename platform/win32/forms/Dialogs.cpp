@@ -59,8 +59,15 @@ int AskSystem(const std::string& Text, UINT Style) {
   // The box goes while the program's windows are still disabled, so the
   // system activates none of them; the window that was active gets the
   // activation, and with it its focus, back.
-  if (Active && IsWindow(Active) && IsWindowVisible(Active))
+  if (Active && IsWindow(Active) && IsWindowVisible(Active)) {
     SetActiveWindow(Active);
+    // A window that is active again already gets no WM_SETFOCUS, and the
+    // system's box may have handed the focus to whichever control had it
+    // when the box was made: the form's own control gets it back.
+    if (TControl* Form = ControlOfWindow(Active))
+      if (HWND Child = Form->Native().FocusedChild; Child && IsWindow(Child))
+        SetFocus(Child);
+  }
   return Answer;
 }
 
