@@ -23,8 +23,10 @@ TEST_F(CommandComTest, MapsDrivePathsIntoDriveC) {
        "", "", TFiles{{"C:/esc.txt", "[x]\n"}}},
       {". and empty components are dropped", R"(/c args x > c:\tools\.\\\/dot.txt)", 0, "", "",
        TFiles{{"C:/tools/dot.txt", "[x]\n"}}},
-      {"another drive as a target", R"(/c args x > d:\x.txt)", 1, "", "Invalid drive D:.\n"},
-      {"another drive as the program", R"(/c e:\tools\dtool)", 1, "", "Invalid drive E:.\n"},
+      {"another drive as a target", R"(/c args x > d:\x.txt)", 1, "",
+       "無效的磁碟機 D:。\nInvalid drive D:.\n"},
+      {"another drive as the program", R"(/c e:\tools\dtool)", 1, "",
+       "無效的磁碟機 E:。\nInvalid drive E:.\n"},
       {"a program on drive C: found with .exe added", R"(/c c:\tools\dtool a b)", 0, "dtool a b\n"},
       {"a program on drive C: in upper case with slashes", "/c C:/tools/dtool.exe", 0, "dtool \n"},
   });
@@ -46,8 +48,12 @@ TEST_F(CommandComTest, NamesDriveEntriesWhateverTheirCase) {
   Expected["C:/ShopUpper.sql"] = "-- another\n";
   const TProcessResult Refused = Run(R"(/c args new > c:\shopupper.sql)");
   EXPECT_EQ(Refused.Status, 1);
-  EXPECT_EQ(Refused.Err, "Drive C: holds both SHOPUPPER.SQL and ShopUpper.sql in " + DriveC +
-                             ", which are one name on Windows: rename or remove one of them.\n");
+  EXPECT_EQ(Refused.Err,
+            "磁碟機 C: 的 " + DriveC +
+                " 裡同時有 SHOPUPPER.SQL 和 ShopUpper.sql，在 Windows 上它們是同一個名稱："
+                "請把其中一個改名或刪除。\nDrive C: holds both SHOPUPPER.SQL and "
+                "ShopUpper.sql in " +
+                DriveC + ", which are one name on Windows: rename or remove one of them.\n");
   EXPECT_EQ(AllFiles(), Expected);
 }
 
@@ -100,7 +106,9 @@ done; echo; echo "--" >&2)");
                 std::string(Case.LinkedTo) + " [option file] -u backup -h dbhost shop\n");
     } else {
       EXPECT_EQ(Result.Status, 1);
-      EXPECT_EQ(Result.Err, "Bad command or file name: c:\\mysql\\bin\\mysqldump\n");
+      EXPECT_EQ(Result.Err,
+                "錯誤的命令或檔案名稱：c:\\mysql\\bin\\mysqldump\nBad command or file name: "
+                "c:\\mysql\\bin\\mysqldump\n");
       EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(Tool)));
     }
   }

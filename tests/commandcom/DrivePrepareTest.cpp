@@ -15,7 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const BackupCommand = R"(c:\mysql\bin\mysqldump -u backup -h dbhost shop)";
-const char* const NotFound = "Bad command or file name: c:\\mysql\\bin\\mysqldump\n";
+const char* const NotFound =
+    "錯誤的命令或檔案名稱：c:\\mysql\\bin\\mysqldump\nBad command or file name: "
+    "c:\\mysql\\bin\\mysqldump\n";
 
 class DrivePrepareTest : public CommandComTest {
  protected:

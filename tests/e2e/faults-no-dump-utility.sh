@@ -25,7 +25,8 @@ e2e_fill_sample_form "$SAMPLE_DATABASE" "$stamp"
 e2e_press_and_answer "$E2E_OUT/box" "" command.com ok
 
 e2e_wait_for_terminal "$SAMPLE_DATABASE$stamp"
-expected='Bad command or file name: c:\mysql\bin\mysqldump'$'\n'
+expected='錯誤的命令或檔案名稱：c:\mysql\bin\mysqldump'$'\n'
+expected+='Bad command or file name: c:\mysql\bin\mysqldump'$'\n'
 expected+=$(e2e_failure_note 1 "$(e2e_typed_dump_file "$SAMPLE_DATABASE" "$stamp")" nothing)
 e2e_expect_failure_shown "$terminals" "$expected" "$E2E_OUT/terminal.png"
 [[ ! -e $dump ]] || e2e_fail "a dump file was left behind ($(stat -c %s "$dump") bytes)"

@@ -98,7 +98,7 @@ void RequireReadAsMeant(const std::vector<std::string>& Words, const TBackupRequ
 
 void RequireDumpCommand(std::string_view Command, const TBackupRequest& Request,
                         const std::string& Password, const std::string& Extension) {
-  const std::optional<TCommand> Parsed = ParseCommand(Command, nullptr);
+  const std::optional<TCommand> Parsed = ParseCommand(Command);
   Require(Parsed.has_value());
   Require(Parsed->Words == ExpectedWords(Request, Password));
   const std::string Target = DumpFolder + Request.Database + Request.DateStamp + Extension;
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::optional<std::string_view> Command = CommandOfParameters(Parameters);
   Require(Command.has_value());
   RequireDumpCommand(*Command, Request, Request.Password, LaunchExtension);
-  RequireReadAsMeant(ParseCommand(*Command, nullptr)->Words, Request);
+  RequireReadAsMeant(ParseCommand(*Command)->Words, Request);
 
   RequireDumpCommand(BuildPreviewText(Request), Request,
                      std::string(CharacterCount(Request.Password), '*'), PreviewExtension);

@@ -116,12 +116,12 @@ TCommandResult RunCommand(const std::string& Parameters) {
   const std::optional<std::string_view> Command = CommandOfParameters(Parameters);
   if (!Command)
     return Fail(Result, UsageMessage());
-  std::string Error;
-  const std::optional<TCommand> Parsed = ParseCommand(*Command, &Error);
+  const std::optional<TCommand> Parsed = ParseCommand(*Command);
   if (!Parsed)
-    return Fail(Result, Error);
+    return Fail(Result, SyntaxErrorMessage());
   // Ignored on purpose apart from the note: a command that does not use
   // drive C: still runs, and one that does reports its own failure.
+  std::string Error;
   if (!PrepareDriveC(&Error))
     std::cerr << Error << std::endl;
   Result.Replaced = LastReplaced(*Parsed);
