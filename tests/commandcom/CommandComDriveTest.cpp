@@ -106,9 +106,12 @@ done; echo; echo "--" >&2)");
                 std::string(Case.LinkedTo) + " [option file] -u backup -h dbhost shop\n");
     } else {
       EXPECT_EQ(Result.Status, 1);
-      EXPECT_EQ(Result.Err,
-                "錯誤的命令或檔案名稱：c:\\mysql\\bin\\mysqldump\nBad command or file name: "
-                "c:\\mysql\\bin\\mysqldump\n");
+      EXPECT_EQ(
+          Result.Err,
+          "錯誤的命令或檔案名稱：c:\\mysql\\bin\\mysqldump。它由 Debian 套件 mariadb-client 或 "
+          "default-mysql-client 提供，請安裝其中一個。\nBad command or file name: "
+          "c:\\mysql\\bin\\mysqldump. The Debian packages mariadb-client and "
+          "default-mysql-client provide it: install one of them.\n");
       EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(Tool)));
     }
   }

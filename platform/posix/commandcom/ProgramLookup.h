@@ -13,6 +13,6 @@
 #include <string>
 
 // The path to execute, or nothing with *Error set to one of command.com's
-// errors (CommandMessages.h): the program not found, or the drive mapping's
-// error.
+// errors (CommandMessages.h): the program not found, a MySQL client program
+// not installed, or the drive mapping's error.
 std::optional<std::string> FindProgram(const std::string& Name, std::string* Error);

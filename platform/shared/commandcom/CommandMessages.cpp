@@ -72,6 +72,23 @@ std::string BadCommandMessage(const std::string& Name) {
   return InBothLanguages("錯誤的命令或檔案名稱：" + Name, "Bad command or file name: " + Name);
 }
 
+std::string MissingClientMessage(const std::string& Name) {
+  return InBothLanguages(
+      "錯誤的命令或檔案名稱：" + Name +
+          "。它由 Debian 套件 mariadb-client 或 default-mysql-client 提供，請安裝其中一個。",
+      "Bad command or file name: " + Name +
+          ". The Debian packages mariadb-client and default-mysql-client provide it: "
+          "install one of them.");
+}
+
+std::string MissingWindowsClientMessage(const std::string& Name, const std::string& File) {
+  return InBothLanguages(
+      "錯誤的命令或檔案名稱：" + Name + "。請安裝或複製 Windows 版的 MySQL 或 MariaDB 用戶端，讓 " +
+          File + " 存在。",
+      "Bad command or file name: " + Name +
+          ". Install or copy the MySQL or MariaDB client for Windows so that " + File + " exists.");
+}
+
 std::string AccessDeniedMessage(const std::string& Target) {
   return InBothLanguages("存取被拒：" + Target, "Access is denied: " + Target);
 }

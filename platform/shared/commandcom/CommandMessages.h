@@ -62,6 +62,11 @@ std::string CannotOpenMessage(const std::string& Target, const std::string& Reas
 std::string CannotSaveMessage(const std::string& Target, const std::string& Reason);
 std::string CannotStartMessage(const std::string& Reason);
 std::string CannotRunMessage(const std::string& Name, const std::string& Reason);
+// A MySQL client program not found in the drive program's folder
+// (DriveProgram.h), with where it comes from: on Debian its packages, on
+// Windows the client copied or installed so that File is there.
+std::string MissingClientMessage(const std::string& Name);
+std::string MissingWindowsClientMessage(const std::string& Name, const std::string& File);
 
 // Why the parameters handed over in the file Path were not taken. Mode is
 // the permission bits found, for the faults about modes; Links the count.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CommandComFixture.h"
+#include "DriveProgram.h"
 #include "WideText.h"
 
 namespace {
@@ -102,6 +103,46 @@ TEST_F(CommandComTest, FindsTheProgram) {
       {"a syntax error", "/c status 0 >", 1, "",
        "命令的語法不正確。\nThe syntax of the command is incorrect.\n"},
   });
+}
+
+// The program that dbbackup names at a fixed place (ProvideDriveProgram),
+// and every other in its folder, comes with the MySQL or MariaDB client: one
+// missing there says so and what is to be there. The name is compared as
+// the system compares paths, whatever the case of its letters.
+TEST_F(CommandComTest, SaysWhereAMissingClientProgramComesFrom) {
+  ProvideDriveProgram({Here + "\\mysql\\bin\\mysqldump", {"mysqldump", "mariadb-dump"}});
+  struct TClientCase {
+    const char* Name;
+    const char* Typed;
+    const char* File;  // what the client's installation is to put there
+  };
+  const std::vector<TClientCase> Cases = {
+      {"the drive program", "{here}\\mysql\\bin\\mysqldump", "{here}\\mysql\\bin\\mysqldump.exe"},
+      {"another in its folder, with slashes and in other case", "{here}/MySQL/BIN/mysql.exe",
+       "{here}/MySQL/BIN/mysql.exe"},
+      {"a folder above it", "{here}\\mysql\\mysqldump", nullptr},
+  };
+  for (const TClientCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const std::string Typed = Expand(Case.Typed);
+    const TRunResult Result = Run("/c " + Typed + " -u backup shop > shop.sql");
+    EXPECT_EQ(Result.Status, 1);
+    EXPECT_EQ(Result.Out, "");
+    if (Case.File) {
+      const std::string File = Expand(Case.File);
+      EXPECT_EQ(Result.Err, "錯誤的命令或檔案名稱：" + Typed +
+                                "。請安裝或複製 Windows 版的 MySQL 或 MariaDB 用戶端，讓 " + File +
+                                " 存在。\nBad command or file name: " + Typed +
+                                ". Install or copy the MySQL or MariaDB client for Windows so "
+                                "that " +
+                                File + " exists.\n");
+    } else {
+      EXPECT_EQ(Result.Err,
+                "錯誤的命令或檔案名稱：" + Typed + "\nBad command or file name: " + Typed + "\n");
+    }
+    EXPECT_EQ(Result.Files, Baseline);
+  }
+  SetEnvironmentVariableA("DBBACKUP_DRIVE_PROGRAM", nullptr);
 }
 
 // The words reach the program as its argv, whatever the C runtime's
