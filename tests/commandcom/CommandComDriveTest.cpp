@@ -71,6 +71,30 @@ TEST_F(CommandComTest, CreatesAMissingDriveRootPrivateAndLeavesAnExistingOneAlon
   EXPECT_EQ(ModeOf(DriveC), 0750u);
 }
 
+// A drive folder that cannot be made is the reason a program on drive C:
+// cannot run, said once; other commands still run.
+TEST_F(CommandComTest, SaysOnceWhyADriveThatCannotBeMadeRunsNothingOnIt) {
+  const std::string File = Scratch.Path() + "/a-file";
+  WriteFile(File, "not a folder\n");
+  const std::vector<std::string> Unmade = {"DBBACKUP_DRIVE_C=" + File + "/drive_c",
+                                           "PATH=" + Bin + ":/usr/bin:/bin"};
+  const std::string Reason = "無法建立資料夾 " + File +
+                             "：File exists。\nCannot create the folder " + File +
+                             ": File exists.\n";
+
+  const TProcessResult Backup = RunProcess(
+      Spec({"/c", R"(c:\mysql\bin\mysqldump -u backup shop)", ">", R"(c:\shop.sql)"}, Unmade));
+  EXPECT_EQ(Backup.Status, 1);
+  EXPECT_EQ(Backup.Out, "");
+  EXPECT_EQ(Backup.Err, Reason);
+
+  const TProcessResult Elsewhere = RunProcess(Spec({"/c", "args", "x"}, Unmade));
+  EXPECT_EQ(Elsewhere.Status, 0);
+  EXPECT_EQ(Elsewhere.Out, "[x]\n");
+  EXPECT_EQ(Elsewhere.Err, Reason);
+  EXPECT_EQ(ReadFile(File), "not a folder\n");
+}
+
 // The backup command names c:\mysql\bin\mysqldump; on first use it becomes a
 // link to the dump utility on PATH.
 TEST_F(CommandComTest, LinksTheDumpUtilityOnFirstUse) {
