@@ -34,7 +34,7 @@ std::size_t CharacterCount(const std::string& Text) {
 }
 
 std::vector<std::string> ExpectedWords(const TBackupRequest& Request, const std::string& Password) {
-  std::vector<std::string> Words = {DumpToolPath, "-u"};
+  std::vector<std::string> Words = {DumpToolPath, "--routines", "-u"};
   if (!Request.Account.empty())
     Words.push_back(Request.Account);
   Words.push_back("-p" + Password);
@@ -83,7 +83,7 @@ TDumpReading ReadAsDumpUtility(const std::vector<std::string>& Words) {
 
 void RequireReadAsMeant(const std::vector<std::string>& Words, const TBackupRequest& Request) {
   const TDumpReading Reading = ReadAsDumpUtility(Words);
-  Require(Reading.OtherOptions.empty());
+  Require(Reading.OtherOptions == std::vector<std::string>{"--routines"});
   if (!Request.Password.empty()) {
     Require(Reading.User == Request.Account);
     Require(Reading.Password == Request.Password);
