@@ -119,7 +119,7 @@ TEST(ClientPassword, TakesThePasswordWords) {
   for (const TTakeCase& Case : TakeCases) {
     SCOPED_TRACE(Case.Name);
     const std::optional<TCommand> Command =
-        ParseCommand(std::string(Program) + " " + Case.Arguments, nullptr);
+        ParseCommand(std::string(Program) + " " + Case.Arguments);
     ASSERT_TRUE(Command.has_value());
     std::vector<std::string> Expected = {Program};
     Expected.insert(Expected.end(), Case.Words.begin(), Case.Words.end());

@@ -23,8 +23,10 @@ TEST_F(CommandComTest, MapsDrivePathsIntoDriveC) {
        "", "", TFiles{{"C:/esc.txt", "[x]\n"}}},
       {". and empty components are dropped", R"(/c args x > c:\tools\.\\\/dot.txt)", 0, "", "",
        TFiles{{"C:/tools/dot.txt", "[x]\n"}}},
-      {"another drive as a target", R"(/c args x > d:\x.txt)", 1, "", "Invalid drive D:.\n"},
-      {"another drive as the program", R"(/c e:\tools\dtool)", 1, "", "Invalid drive E:.\n"},
+      {"another drive as a target", R"(/c args x > d:\x.txt)", 1, "",
+       "無效的磁碟機 D:。\nInvalid drive D:.\n"},
+      {"another drive as the program", R"(/c e:\tools\dtool)", 1, "",
+       "無效的磁碟機 E:。\nInvalid drive E:.\n"},
       {"a program on drive C: found with .exe added", R"(/c c:\tools\dtool a b)", 0, "dtool a b\n"},
       {"a program on drive C: in upper case with slashes", "/c C:/tools/dtool.exe", 0, "dtool \n"},
   });
@@ -46,8 +48,12 @@ TEST_F(CommandComTest, NamesDriveEntriesWhateverTheirCase) {
   Expected["C:/ShopUpper.sql"] = "-- another\n";
   const TProcessResult Refused = Run(R"(/c args new > c:\shopupper.sql)");
   EXPECT_EQ(Refused.Status, 1);
-  EXPECT_EQ(Refused.Err, "Drive C: holds both SHOPUPPER.SQL and ShopUpper.sql in " + DriveC +
-                             ", which are one name on Windows: rename or remove one of them.\n");
+  EXPECT_EQ(Refused.Err,
+            "磁碟機 C: 的 " + DriveC +
+                " 裡同時有 SHOPUPPER.SQL 和 ShopUpper.sql，在 Windows 上它們是同一個名稱："
+                "請把其中一個改名或刪除。\nDrive C: holds both SHOPUPPER.SQL and "
+                "ShopUpper.sql in " +
+                DriveC + ", which are one name on Windows: rename or remove one of them.\n");
   EXPECT_EQ(AllFiles(), Expected);
 }
 
@@ -63,6 +69,30 @@ TEST_F(CommandComTest, CreatesAMissingDriveRootPrivateAndLeavesAnExistingOneAlon
   chmod(DriveC.c_str(), 0750);
   EXPECT_EQ(Run("/c args x").Status, 0);
   EXPECT_EQ(ModeOf(DriveC), 0750u);
+}
+
+// A drive folder that cannot be made is the reason a program on drive C:
+// cannot run, said once; other commands still run.
+TEST_F(CommandComTest, SaysOnceWhyADriveThatCannotBeMadeRunsNothingOnIt) {
+  const std::string File = Scratch.Path() + "/a-file";
+  WriteFile(File, "not a folder\n");
+  const std::vector<std::string> Unmade = {"DBBACKUP_DRIVE_C=" + File + "/drive_c",
+                                           "PATH=" + Bin + ":/usr/bin:/bin"};
+  const std::string Reason = "無法建立資料夾 " + File +
+                             "：File exists。\nCannot create the folder " + File +
+                             ": File exists.\n";
+
+  const TProcessResult Backup = RunProcess(
+      Spec({"/c", R"(c:\mysql\bin\mysqldump -u backup shop)", ">", R"(c:\shop.sql)"}, Unmade));
+  EXPECT_EQ(Backup.Status, 1);
+  EXPECT_EQ(Backup.Out, "");
+  EXPECT_EQ(Backup.Err, Reason);
+
+  const TProcessResult Elsewhere = RunProcess(Spec({"/c", "args", "x"}, Unmade));
+  EXPECT_EQ(Elsewhere.Status, 0);
+  EXPECT_EQ(Elsewhere.Out, "[x]\n");
+  EXPECT_EQ(Elsewhere.Err, Reason);
+  EXPECT_EQ(ReadFile(File), "not a folder\n");
 }
 
 // The backup command names c:\mysql\bin\mysqldump; on first use it becomes a
@@ -100,7 +130,12 @@ done; echo; echo "--" >&2)");
                 std::string(Case.LinkedTo) + " [option file] -u backup -h dbhost shop\n");
     } else {
       EXPECT_EQ(Result.Status, 1);
-      EXPECT_EQ(Result.Err, "Bad command or file name: c:\\mysql\\bin\\mysqldump\n");
+      EXPECT_EQ(
+          Result.Err,
+          "錯誤的命令或檔案名稱：c:\\mysql\\bin\\mysqldump。它由 Debian 套件 mariadb-client 或 "
+          "default-mysql-client 提供，請安裝其中一個。\nBad command or file name: "
+          "c:\\mysql\\bin\\mysqldump. The Debian packages mariadb-client and "
+          "default-mysql-client provide it: install one of them.\n");
       EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(Tool)));
     }
   }

@@ -60,7 +60,7 @@ TEST_F(CommandComTest, TellsWhetherTheEarlierFileWasKept) {
            "The command failed (exit code 3). Nothing was written to c:\\new.sql (" +
            NewSql + "). Press Enter to close this window.\n"},
       {"the program is not found", "/c nosuch > old.txt",
-       "Bad command or file name: nosuch\n"
+       "錯誤的命令或檔案名稱：nosuch\nBad command or file name: nosuch\n"
        "命令失敗 (結束代碼 1)。原有的 old.txt 已保留。按 Enter 關閉此視窗。\n"
        "The command failed (exit code 1). The earlier old.txt was kept. "
        "Press Enter to close this window.\n"},
@@ -80,7 +80,7 @@ TEST_F(CommandComTest, HoldsOnInterpreterErrorsAndEndsAtEndOfInput) {
   const TProcessResult Result = Run("/c nosuch", "", true);
   EXPECT_EQ(Result.Status, 1);
   EXPECT_EQ(Result.Err,
-            "Bad command or file name: nosuch\n"
+            "錯誤的命令或檔案名稱：nosuch\nBad command or file name: nosuch\n"
             "命令失敗 (結束代碼 1)。按 Enter 關閉此視窗。\n"
             "The command failed (exit code 1). Press Enter to close this window.\n");
   // Without the switch nothing waits and no note is printed.

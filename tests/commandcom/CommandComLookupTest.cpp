@@ -20,9 +20,9 @@ TEST_F(CommandComTest, FindsTheProgramAndPassesItsStatusOn) {
       {"a relative path with backslashes", R"(/c sub\tool)", 0, "sub tool\n"},
       // Looked up first, so no empty dump file is left behind.
       {"a missing program creates no file", "/c nosuch x > out.txt", 1, "",
-       "Bad command or file name: nosuch\n"},
+       "錯誤的命令或檔案名稱：nosuch\nBad command or file name: nosuch\n"},
       {"a file without execute permission is not a program", "/c plain", 1, "",
-       "Bad command or file name: plain\n"},
+       "錯誤的命令或檔案名稱：plain\nBad command or file name: plain\n"},
       {"the exit status is passed through", "/c status 7", 7, ""},
       {"a program ended by a signal gives 128 + its number", "/c killself", 128 + SIGTERM, ""},
   });
@@ -40,7 +40,8 @@ struct TSearchCase {
 // whoever can write there would have their program run with the password.
 TEST_F(CommandComTest, SearchesOnlyAbsolutePathFolders) {
   const std::vector<TSearchCase> Cases = {
-      {"a relative entry", "sub:" + Bin, 1, "", "Bad command or file name: tool\n"},
+      {"a relative entry", "sub:" + Bin, 1, "",
+       "錯誤的命令或檔案名稱：tool\nBad command or file name: tool\n"},
       {"the same folder named absolutely", Here + "/sub:" + Bin, 0, "sub tool\n", ""},
   };
   for (const TSearchCase& Case : Cases) {

@@ -90,7 +90,10 @@ TEST_F(CommandComTest, KeepsTheDumpInTheFolderItBeganInWhenTheFolderIsMoved) {
          fs::remove_all(Drive);
          WriteFile(Drive + "/big.sql", "new folder's\n");
        },
-       "0", 1, "Cannot save c:\\big.sql: No such file or directory.\n", nullptr},
+       "0", 1,
+       "無法儲存 c:\\big.sql：No such file or directory。\nCannot save c:\\big.sql: No such file "
+       "or directory.\n",
+       nullptr},
   };
   int Row = 0;
   for (const TFolderCase& Case : FolderCases) {

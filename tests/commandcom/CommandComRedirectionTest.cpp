@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const Syntax = "The syntax of the command is incorrect.\n";
+const char* const Syntax = "命令的語法不正確。\nThe syntax of the command is incorrect.\n";
 
 TEST_F(CommandComTest, RedirectsInputAndOutput) {
   RunCases({
@@ -42,7 +42,7 @@ TEST_F(CommandComTest, RedirectsInputAndOutput) {
        128 + SIGTERM, ""},
       {"a failing program creates no file", "/c status 3 > fresh.txt", 3, ""},
       {"a folder as the target is refused before the program runs", "/c args x > sub", 1, "",
-       "Access is denied: sub\n"},
+       "存取被拒：sub\nAccess is denied: sub\n"},
       {"the last output redirection wins and all are created",
        "/c args x > first.txt >> second.txt", 0, "", "",
        TFiles{{"./first.txt", ""}, {"./second.txt", "[x]\n"}}},
@@ -57,9 +57,10 @@ TEST_F(CommandComTest, RedirectsInputAndOutput) {
       {"an operator where a target belongs", "/c args > > x.txt", 1, "", Syntax},
       {">>> is >> with no target", "/c args >>> x.txt", 1, "", Syntax},
       {"a missing folder in an output target", R"(/c args x > c:\missing\x.txt)", 1, "",
-       "The system cannot find the path specified: c:\\missing\\x.txt\n"},
+       "系統找不到指定的路徑：c:\\missing\\x.txt\nThe system cannot find the path specified: "
+       "c:\\missing\\x.txt\n"},
       {"a missing input file", "/c copyin < nofile.txt", 1, "",
-       "The system cannot find the file specified: nofile.txt\n"},
+       "系統找不到指定的檔案：nofile.txt\nThe system cannot find the file specified: nofile.txt\n"},
       {"the program's standard error is not redirected", R"(/c both > c:\both.txt)", 0, "",
        "to-stderr\n", TFiles{{"C:/both.txt", "to-stdout\n"}}},
   });

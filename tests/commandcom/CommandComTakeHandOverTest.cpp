@@ -24,6 +24,21 @@ std::string FileOf(const std::vector<std::string>& Arguments) {
 
 std::string FolderOf(const std::string& File) { return fs::path(File).parent_path(); }
 
+// What command.com says, in both languages, when it cannot read the
+// hand-over at Path for the system's Reason.
+std::string CannotRead(const std::string& Path, const std::string& Reason) {
+  return "無法從 " + Path + " 讀取參數：" + Reason + "。\nCannot read the parameters from " + Path +
+         ": " + Reason + ".\n";
+}
+
+// What it says when it refuses to use the hand-over at Path, for a reason
+// given in both languages.
+std::string NotUsed(const std::string& Path, const std::string& Chinese,
+                    const std::string& English) {
+  return "沒有使用 " + Path + " 裡的參數：" + Chinese + "。\nThe parameters in " + Path +
+         " were not used: " + English + ".\n";
+}
+
 // The hand-over file and its folder are gone before the program starts,
 // and neither it nor the hold switch reaches the program's arguments.
 TEST_F(CommandComTest, TakesTheHandOverFileAndRemovesItFirst) {
@@ -64,8 +79,7 @@ TEST_F(CommandComTest, FailsWhenTheHandOverFileCannotBeRead) {
   const TProcessResult Result = RunWithArguments({"--parameters-from=" + Missing});
   EXPECT_EQ(Result.Status, 1);
   EXPECT_EQ(Result.Out, "");
-  EXPECT_EQ(Result.Err,
-            "Cannot read the parameters from " + Missing + ": No such file or directory.\n");
+  EXPECT_EQ(Result.Err, CannotRead(Missing, "No such file or directory"));
 }
 
 struct TRefusalCase {
@@ -73,7 +87,9 @@ struct TRefusalCase {
   // Spoils the hand-over file File, as the launch left it; gives the path
   // command.com is then told.
   std::function<std::string(const std::string& File)> Spoil;
-  // What command.com says after "The parameters in PATH were not used: ".
+  // What command.com says after "沒有使用 PATH 裡的參數：", and after
+  // "The parameters in PATH were not used: ".
+  const char* ChineseReason;
   const char* Reason;
   bool FolderLeft;         // the folder told of is still there afterwards
   bool NeedsRoot = false;  // makes files of another user
@@ -93,45 +109,48 @@ TEST_F(CommandComTest, RefusesAHandOverThatIsNotTheUsersOwn) {
   };
   const std::string Elsewhere = Scratch.Path() + "/elsewhere";
   const std::vector<TRefusalCase> Cases = {
-      {"the file has mode 0640", Chmod(0640), "it has mode 0640, not 0600", false},
+      {"the file has mode 0640", Chmod(0640), "它的權限是 0640，不是 0600",
+       "it has mode 0640, not 0600", false},
       {"the file has a second name elsewhere",
        [&](const std::string& File) {
          fs::create_hard_link(File, Elsewhere);
          return File;
        },
-       "it has 2 names, not one", false},
+       "它有 2 個名稱，不是一個", "it has 2 names, not one", false},
       {"the file belongs to another user",
        [](const std::string& File) {
          EXPECT_EQ(chown(File.c_str(), OtherUser, OtherUser), 0);
          return File;
        },
-       "it belongs to another user", false, true},
+       "它屬於其他使用者", "it belongs to another user", false, true},
       {"a FIFO in the file's place",
        [](const std::string& File) {
          fs::remove(File);
          EXPECT_EQ(mkfifo(File.c_str(), 0600), 0);
          return File;
        },
-       "it is not a regular file", false},
+       "它不是一般檔案", "it is not a regular file", false},
       {"content not of the launch's form",
        [](const std::string& File) {
          WriteFile(File, "/c args x > c:\\ran.txt", 0600);
          return File;
        },
-       "its content is not what a launch writes", false},
-      {"the folder has mode 0750", Chmod(0750, true), "its folder has mode 0750, not 0700", false},
+       "它的內容不是啟動時寫入的格式", "its content is not what a launch writes", false},
+      {"the folder has mode 0750", Chmod(0750, true), "它的資料夾權限是 0750，不是 0700",
+       "its folder has mode 0750, not 0700", false},
       {"the folder belongs to another user",
        [](const std::string& File) {
          EXPECT_EQ(chown(FolderOf(File).c_str(), OtherUser, OtherUser), 0);
          return File;
        },
-       "its folder belongs to another user", true, true},
+       "它的資料夾屬於其他使用者", "its folder belongs to another user", true, true},
       {"a folder not named as the launch names it",
        [](const std::string& File) {
          const fs::path Folder = fs::path(FolderOf(File)).parent_path() / "handover";
          fs::rename(FolderOf(File), Folder);
          return (Folder / fs::path(File).filename()).string();
        },
+       "它的名稱不符合啟動時參數檔的命名方式",
        "it is not named as a launch names its hand-over file", true},
       {"a file not named as the launch names it",
        [](const std::string& File) {
@@ -139,6 +158,7 @@ TEST_F(CommandComTest, RefusesAHandOverThatIsNotTheUsersOwn) {
          fs::rename(File, Renamed);
          return Renamed;
        },
+       "它的名稱不符合啟動時參數檔的命名方式",
        "it is not named as a launch names its hand-over file", true},
   };
   for (const TRefusalCase& Case : Cases) {
@@ -152,7 +172,7 @@ TEST_F(CommandComTest, RefusesAHandOverThatIsNotTheUsersOwn) {
     const TProcessResult Result = RunProcess(Spec({"--parameters-from=" + Path}, {}));
     EXPECT_EQ(Result.Status, 1);
     EXPECT_EQ(Result.Out, "");
-    EXPECT_EQ(Result.Err, "The parameters in " + Path + " were not used: " + Case.Reason + ".\n");
+    EXPECT_EQ(Result.Err, NotUsed(Path, Case.ChineseReason, Case.Reason));
     EXPECT_EQ(AllFiles(), Baseline);
     EXPECT_EQ(fs::exists(FolderOf(Path)), Case.FolderLeft);
   }
@@ -172,9 +192,8 @@ TEST_F(CommandComTest, FollowsNoLinkToAHandOver) {
     EXPECT_EQ(Result.Status, 1);
     EXPECT_EQ(Result.Out, "");
     // Opened as a folder without following, a link is no folder.
-    EXPECT_EQ(Result.Err,
-              "Cannot read the parameters from " + Link + ": " +
-                  (LinkedFolder ? "Not a directory" : "Too many levels of symbolic links") + ".\n");
+    EXPECT_EQ(Result.Err, CannotRead(Link, LinkedFolder ? "Not a directory"
+                                                        : "Too many levels of symbolic links"));
     EXPECT_EQ(AllFiles(), Baseline);
     EXPECT_TRUE(fs::exists(Real));
   }

@@ -10,7 +10,7 @@
 
 namespace {
 
-const char* const Usage = "Usage: command.com /c COMMAND\n";
+const char* const Usage = "用法：command.com /c 命令\nUsage: command.com /c COMMAND\n";
 
 TEST_F(CommandComTest, SplitsTheCommandIntoWordsAsTyped) {
   RunCases({

@@ -55,15 +55,11 @@ const std::vector<TParseCase> ParseCases = {
 TEST(CommandLine, SplitsWordsAndRedirections) {
   for (const TParseCase& Case : ParseCases) {
     SCOPED_TRACE(Case.Name);
-    std::string Error;
-    const std::optional<TCommand> Parsed = ParseCommand(Case.Command, &Error);
+    const std::optional<TCommand> Parsed = ParseCommand(Case.Command);
     ASSERT_EQ(Parsed.has_value(), Case.Expected.has_value());
     if (Parsed) {
       EXPECT_EQ(Parsed->Words, Case.Expected->Words);
       EXPECT_EQ(Parsed->Redirections, Case.Expected->Redirections);
-      EXPECT_EQ(Error, "");
-    } else {
-      EXPECT_EQ(Error, "The syntax of the command is incorrect.");
     }
   }
 }

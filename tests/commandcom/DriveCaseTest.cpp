@@ -40,8 +40,9 @@ TEST(DriveCase, NamesTheEntryThatDiffersOnlyByCase) {
        {"Shop.sql", "SHOP.SQL"},
        "shop.sql",
        std::nullopt,
-       "Drive C: holds both SHOP.SQL and Shop.sql in @, which are one name on Windows: rename "
-       "or remove one of them."},
+       "磁碟機 C: 的 @ 裡同時有 SHOP.SQL 和 Shop.sql，在 Windows 上它們是同一個名稱："
+       "請把其中一個改名或刪除。\nDrive C: holds both SHOP.SQL and Shop.sql in @, which are one "
+       "name on Windows: rename or remove one of them."},
   };
   for (const TCaseRow& Row : Rows) {
     SCOPED_TRACE(Row.Name);
@@ -62,7 +63,8 @@ TEST(DriveCase, NamesTheEntryThatDiffersOnlyByCase) {
     } else {
       EXPECT_EQ(Found, std::nullopt);
       std::string Expected = Row.Error;
-      Expected.replace(Expected.find('@'), 1, Root);
+      for (std::size_t At; (At = Expected.find('@')) != std::string::npos;)
+        Expected.replace(At, 1, Root);
       EXPECT_EQ(Error, Expected);
     }
   }

@@ -72,7 +72,8 @@ class DriveFolderTest : public CommandComTest {
              {"DBBACKUP_DRIVE_C=" + Root}));
     std::string Err = Case.Err;
     if (!Err.empty()) {
-      Err.replace(Err.find('@'), 1, fs::canonical(Scratch.Path()).string());
+      for (std::size_t At; (At = Err.find('@')) != std::string::npos;)
+        Err.replace(At, 1, fs::canonical(Scratch.Path()).string());
       Err += "\n";
     }
     EXPECT_EQ(Result.Err, Err);
@@ -91,17 +92,22 @@ TEST_F(DriveFolderTest, RefusesFoldersOthersCanWrite) {
   const std::vector<TFolderCase> Cases = {
       {"drive C: of the user's own", "drive_c", "drive_c", 0750, ""},
       {"drive C:'s folder writable by its group", "drive_c", "drive_c", 0770,
+       "磁碟機 C: 的資料夾 @/drive_c 其他人也能寫入 (權限 0770)；請移除他們的寫入權限 (chmod "
+       "go-w)。\n"
        "Drive C:'s folder @/drive_c can be written by others (mode 0770); remove their write "
        "access (chmod go-w)."},
       {"mysql writable by everyone", "drive_c", "drive_c/mysql", 0777,
-       "Drive C:'s folder @/drive_c/mysql can be written by others (mode 0777); remove their "
-       "write access (chmod go-w)."},
+       "磁碟機 C: 的資料夾 @/drive_c/mysql 其他人也能寫入 (權限 0777)；請移除他們的寫入權限 "
+       "(chmod go-w)。\nDrive C:'s folder @/drive_c/mysql can be written by others (mode 0777); "
+       "remove their write access (chmod go-w)."},
       {"mysql\\bin writable by its group", "drive_c", "drive_c/mysql/bin", 0775,
-       "Drive C:'s folder @/drive_c/mysql/bin can be written by others (mode 0775); remove their "
-       "write access (chmod go-w)."},
+       "磁碟機 C: 的資料夾 @/drive_c/mysql/bin 其他人也能寫入 (權限 0775)；請移除他們的寫入權限 "
+       "(chmod go-w)。\nDrive C:'s folder @/drive_c/mysql/bin can be written by others (mode "
+       "0775); remove their write access (chmod go-w)."},
       {"a folder holding drive C: writable by everyone", "holder/drive_c", "holder", 0777,
-       "The folder @/holder on the way to drive C: can be written by others (mode 0777); use a "
-       "folder of your own for drive C:."},
+       "通往磁碟機 C: 的資料夾 @/holder 其他人也能寫入 (權限 0777)；請改用自己的資料夾作為磁碟機 "
+       "C:。\nThe folder @/holder on the way to drive C: can be written by others (mode 0777); "
+       "use a folder of your own for drive C:."},
       // Others may add to a sticky folder, but never rename what is not theirs.
       {"a sticky folder holding drive C:, as /tmp", "holder/drive_c", "holder", 01777, ""},
   };
@@ -114,14 +120,16 @@ TEST_F(DriveFolderTest, RefusesFoldersOfAnotherUser) {
     GTEST_SKIP() << "giving a folder to another user needs root";
   const std::vector<TFolderCase> Cases = {
       {"drive C:'s folder", "drive_c", "drive_c", 0755,
-       "Drive C:'s folder @/drive_c belongs to another user; use a folder of your own for drive "
-       "C:."},
+       "磁碟機 C: 的資料夾 @/drive_c 屬於其他使用者；請改用自己的資料夾作為磁碟機 C:。\nDrive "
+       "C:'s folder @/drive_c belongs to another user; use a folder of your own for drive C:."},
       {"mysql\\bin", "drive_c", "drive_c/mysql/bin", 0755,
-       "Drive C:'s folder @/drive_c/mysql/bin belongs to another user; use a folder of your own "
-       "for drive C:."},
+       "磁碟機 C: 的資料夾 @/drive_c/mysql/bin 屬於其他使用者；請改用自己的資料夾作為磁碟機 "
+       "C:。\nDrive C:'s folder @/drive_c/mysql/bin belongs to another user; use a folder of "
+       "your own for drive C:."},
       {"a folder holding drive C:", "holder/drive_c", "holder", 0755,
-       "The folder @/holder on the way to drive C: belongs to another user; use a folder of your "
-       "own for drive C:."},
+       "通往磁碟機 C: 的資料夾 @/holder 屬於其他使用者；請改用自己的資料夾作為磁碟機 C:。\nThe "
+       "folder @/holder on the way to drive C: belongs to another user; use a folder of your own "
+       "for drive C:."},
   };
   for (const TFolderCase& Case : Cases)
     RunCase(Case, true);

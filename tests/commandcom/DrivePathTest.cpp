@@ -35,16 +35,16 @@ const std::vector<TMapCase> MapCases = {
     {"a root with a trailing slash", R"(c:\a)", "/r/", "/r/a", ""},
     {"the file system root as root", R"(c:\a)", "/", "/a", ""},
     {"a relative root stays relative", R"(c:\a)", "rel", "rel/a", ""},
-    {"another drive", R"(d:\a)", "/r", nullptr, "Invalid drive D:."},
-    {"another drive in lower case", R"(z:)", "/r", nullptr, "Invalid drive Z:."},
+    {"another drive", R"(d:\a)", "/r", nullptr, "無效的磁碟機 D:。\nInvalid drive D:."},
+    {"another drive in lower case", R"(z:)", "/r", nullptr, "無效的磁碟機 Z:。\nInvalid drive Z:."},
     {"not a drive path", R"(\a\b)", "/r", nullptr,
-     "The path \\a\\b does not start with a drive letter."},
+     "路徑 \\a\\b 不是以磁碟機代號開頭。\nThe path \\a\\b does not start with a drive letter."},
     {"a digit is no drive letter", "1:a", "/r", nullptr,
-     "The path 1:a does not start with a drive letter."},
+     "路徑 1:a 不是以磁碟機代號開頭。\nThe path 1:a does not start with a drive letter."},
     {"an empty root would escape to /", R"(c:\a)", "", nullptr,
-     "The folder for drive C: is not set."},
+     "沒有設定磁碟機 C: 的資料夾。\nThe folder for drive C: is not set."},
     {"a NUL in the path", std::string_view("c:\\a\0b", 6), "/r", nullptr,
-     "The path contains a NUL character."},
+     "路徑含有 NUL 字元。\nThe path contains a NUL character."},
 };
 
 TEST(DrivePath, MapsIntoTheRoot) {

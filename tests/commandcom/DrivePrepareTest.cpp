@@ -15,7 +15,11 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const BackupCommand = R"(c:\mysql\bin\mysqldump -u backup -h dbhost shop)";
-const char* const NotFound = "Bad command or file name: c:\\mysql\\bin\\mysqldump\n";
+const char* const NotFound =
+    "錯誤的命令或檔案名稱：c:\\mysql\\bin\\mysqldump。它由 Debian 套件 mariadb-client 或 "
+    "default-mysql-client 提供，請安裝其中一個。\nBad command or file name: "
+    "c:\\mysql\\bin\\mysqldump. The Debian packages mariadb-client and default-mysql-client "
+    "provide it: install one of them.\n";
 
 class DrivePrepareTest : public CommandComTest {
  protected:

@@ -197,16 +197,17 @@ TEST_F(ShellExecuteTest, ReturnsWin32CodesOnFailure) {
   const std::string Status = "/c status 0";
   const std::vector<TFailureCase> Cases = {
       {"a missing program", "open", "nosuch.com", Status, "", 2, 2,
-       "The program file was not found."},
-      {"no program named", "open", "", Status, "", 2, 2, "The program file was not found."},
+       "找不到程式檔案。\nThe program file was not found."},
+      {"no program named", "open", "", Status, "", 2, 2,
+       "找不到程式檔案。\nThe program file was not found."},
       {"a folder is not a program", "open", "@", Status, "", 2, 2,
-       "The program file was not found."},
+       "找不到程式檔案。\nThe program file was not found."},
       {"a missing folder to start in", nullptr, "command.com", Status, "@/missing", 3, 3,
-       "The folder to start the program in was not found."},
+       "找不到要在其中啟動程式的資料夾。\nThe folder to start the program in was not found."},
       {"a file that is no program", "open", "@/garbage", Status, "", 11, 11,
-       "The program file is not a valid executable."},
+       "程式檔案不是有效的執行檔。\nThe program file is not a valid executable."},
       {"an operation other than open", "print", "command.com", Status, "", 31, 1155,
-       "No program is associated with this operation."},
+       "沒有程式與這項操作關聯。\nNo program is associated with this operation."},
   };
   for (const TFailureCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -413,16 +414,20 @@ TEST_F(ShellExecuteTest, PlacesTheHandOverOnlyWherePrivateOrRefuses) {
   const std::string RuntimeMount = Scratch.Path() + "/runtime";
   std::filesystem::create_directories(RuntimeMount);
   const std::string NoFolder =
-      "code 5\nNo private memory-backed folder can hold the command: XDG_RUNTIME_DIR must name a "
-      "folder of yours with mode 0700 on tmpfs, or /dev/shm must be usable.\n";
+      "code 5\n沒有可存放命令的私人記憶體資料夾：XDG_RUNTIME_DIR 必須指向自己的、權限為 0700 "
+      "且位於 "
+      "tmpfs 上的資料夾，否則 /dev/shm 必須可以使用。\nNo private memory-backed folder can hold "
+      "the command: XDG_RUNTIME_DIR must name a folder of yours with mode 0700 on tmpfs, or "
+      "/dev/shm must be usable.\n";
   const std::vector<TPlaceCase> Cases = {
       {"no runtime folder, /dev/shm on a disk", nullptr, false, true, NoFolder},
       {"another user's runtime folder, /dev/shm on a disk", "mode=0700,uid=65534", false, true,
        NoFolder},
       {"a runtime folder open to others, /dev/shm on a disk", "mode=0777", false, true, NoFolder},
       {"a read-only runtime folder and a read-only /dev/shm", "mode=0700", true, false,
-       "code 5\nThe private folder for the command cannot be written: neither XDG_RUNTIME_DIR "
-       "nor /dev/shm takes a new folder.\n"},
+       "code 5\n無法寫入存放命令的私人資料夾：XDG_RUNTIME_DIR 和 /dev/shm 都無法建立新資料夾。\n"
+       "The private folder for the command cannot be written: neither XDG_RUNTIME_DIR nor "
+       "/dev/shm takes a new folder.\n"},
       {"a read-only runtime folder", "mode=0700", true, false, "code 42\nin /dev/shm\n"},
   };
   const std::string Program = Scratch.Path() + "/inspect";

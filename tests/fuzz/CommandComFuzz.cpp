@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   RequireInsideRoot(Text);
   RequireHandOverRoundTrip(Text);
   const std::string_view Command = CommandOfParameters(Text).value_or(Text);
-  const std::optional<TCommand> Parsed = ParseCommand(Command, nullptr);
+  const std::optional<TCommand> Parsed = ParseCommand(Command);
   if (!Parsed)
     return 0;
   if (!Parsed->Words.empty())

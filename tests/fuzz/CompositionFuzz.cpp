@@ -34,7 +34,7 @@ std::size_t CharacterCount(const std::string& Text) {
 }
 
 std::vector<std::string> ExpectedWords(const TBackupRequest& Request, const std::string& Password) {
-  std::vector<std::string> Words = {DumpToolPath, "-u"};
+  std::vector<std::string> Words = {DumpToolPath, "--routines", "-u"};
   if (!Request.Account.empty())
     Words.push_back(Request.Account);
   Words.push_back("-p" + Password);
@@ -83,7 +83,7 @@ TDumpReading ReadAsDumpUtility(const std::vector<std::string>& Words) {
 
 void RequireReadAsMeant(const std::vector<std::string>& Words, const TBackupRequest& Request) {
   const TDumpReading Reading = ReadAsDumpUtility(Words);
-  Require(Reading.OtherOptions.empty());
+  Require(Reading.OtherOptions == std::vector<std::string>{"--routines"});
   if (!Request.Password.empty()) {
     Require(Reading.User == Request.Account);
     Require(Reading.Password == Request.Password);
@@ -98,7 +98,7 @@ void RequireReadAsMeant(const std::vector<std::string>& Words, const TBackupRequ
 
 void RequireDumpCommand(std::string_view Command, const TBackupRequest& Request,
                         const std::string& Password, const std::string& Extension) {
-  const std::optional<TCommand> Parsed = ParseCommand(Command, nullptr);
+  const std::optional<TCommand> Parsed = ParseCommand(Command);
   Require(Parsed.has_value());
   Require(Parsed->Words == ExpectedWords(Request, Password));
   const std::string Target = DumpFolder + Request.Database + Request.DateStamp + Extension;
@@ -124,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   const std::optional<std::string_view> Command = CommandOfParameters(Parameters);
   Require(Command.has_value());
   RequireDumpCommand(*Command, Request, Request.Password, LaunchExtension);
-  RequireReadAsMeant(ParseCommand(*Command, nullptr)->Words, Request);
+  RequireReadAsMeant(ParseCommand(*Command)->Words, Request);
 
   RequireDumpCommand(BuildPreviewText(Request), Request,
                      std::string(CharacterCount(Request.Password), '*'), PreviewExtension);

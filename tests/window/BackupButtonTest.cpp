@@ -332,9 +332,9 @@ TEST_F(BackupButton, FailedLaunchIsReportedWithItsReason) {
   };
   const std::vector<TCase> Cases = {
       {"no command.com", ERROR_FILE_NOT_FOUND, ERROR_FILE_NOT_FOUND,
-       "The program file was not found."},
+       "找不到程式檔案。\nThe program file was not found."},
       {"a command line over the limit", SE_ERR_OOM, ERROR_FILENAME_EXCED_RANGE,
-       "The command line is longer than the system allows."},
+       "命令列超過系統允許的長度。\nThe command line is longer than the system allows."},
   };
   Type(Example);
   for (const TCase& Case : Cases) {

@@ -28,7 +28,7 @@ namespace {
 int PipeHolding(const std::string& Text, std::string* Error) {
   int Ends[2];
   if (pipe2(Ends, O_CLOEXEC) != 0) {
-    *Error = std::string("Cannot hand over the password: ") + std::strerror(errno) + ".";
+    *Error = CannotHandOverPasswordMessage(std::strerror(errno));
     return -1;
   }
   if (Text.size() > 4096)
@@ -39,7 +39,7 @@ int PipeHolding(const std::string& Text, std::string* Error) {
     if (Wrote < 0 && errno == EINTR)
       continue;
     if (Wrote <= 0) {
-      *Error = std::string("Cannot hand over the password: ") + std::strerror(errno) + ".";
+      *Error = CannotHandOverPasswordMessage(std::strerror(errno));
       close(Ends[0]);
       close(Ends[1]);
       return -1;
@@ -66,10 +66,7 @@ std::optional<std::string> OptionFileIncluding(const TOptionFileWords& Chosen,
   for (const std::string& Name : OptionFilesRead(Chosen, Places)) {
     const std::optional<std::string> Line = OptionFileInclusion(Name);
     if (!Line) {
-      *Error = "The option file " + Name;
-      Error->append(" cannot be named in the one that hands the password over to ")
-          .append(Client)
-          .append(": its name begins or ends with white space, holds a line break or is too long.");
+      *Error = OptionFileNotNamableMessage(Name, Client);
       return std::nullopt;
     }
     Text += *Line;
@@ -136,7 +133,7 @@ bool ReadsItsOptionFiles(const std::string& Program, const std::vector<std::stri
     return true;
   while (!Said.empty() && Said.back() == '\n')
     Said.pop_back();
-  *Error = Said.empty() ? Words.front() + " cannot read its option files." : Said;
+  *Error = Said.empty() ? CannotReadOptionFilesMessage(Words.front()) : Said;
   return false;
 }
 
@@ -169,7 +166,7 @@ std::optional<TClientStart> PrepareClientStart(const std::string& Program,
     if (!Text)
       return std::nullopt;
     if (!Lines) {
-      *Error = "The password is too long to hand over to " + Words.front() + ".";
+      *Error = PasswordTooLongMessage(Words.front());
       return std::nullopt;
     }
     // Room first: a reallocation would leave a copy of the password in freed memory.

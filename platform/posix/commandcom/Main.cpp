@@ -116,22 +116,30 @@ TCommandResult RunCommand(const std::string& Parameters) {
   const std::optional<std::string_view> Command = CommandOfParameters(Parameters);
   if (!Command)
     return Fail(Result, UsageMessage());
-  std::string Error;
-  const std::optional<TCommand> Parsed = ParseCommand(*Command, &Error);
+  const std::optional<TCommand> Parsed = ParseCommand(*Command);
   if (!Parsed)
-    return Fail(Result, Error);
-  // Ignored on purpose apart from the note: a command that does not use
-  // drive C: still runs, and one that does reports its own failure.
-  if (!PrepareDriveC(&Error))
-    std::cerr << Error << std::endl;
+    return Fail(Result, SyntaxErrorMessage());
+  // Shown, and otherwise ignored: a command that does not use drive C:
+  // still runs, and one that does reports its own failure.
+  std::string DriveError;
+  const bool DriveReady = PrepareDriveC(&DriveError);
+  if (!DriveReady)
+    std::cerr << DriveError << std::endl;
   Result.Replaced = LastReplaced(*Parsed);
 
+  std::string Error;
   // The program is found before any file is opened, so a command that
   // cannot run leaves no file behind.
   TProgram Program;
   std::optional<TClientStart> Client;
   if (!Parsed->Words.empty()) {
     std::optional<std::string> Found = FindProgram(Parsed->Words.front(), &Error);
+    // A program on drive C: that is missing because the drive could not be
+    // made ready is that failure, already shown, rather than a missing program.
+    if (!Found && !DriveReady && IsDrivePath(Parsed->Words.front())) {
+      Result.Reason = DriveError;
+      return Result;
+    }
     if (!Found)
       return Fail(Result, Error);
     Program.Name = Parsed->Words.front();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ClientHandover.h"
 #include "CommandMessages.h"
 #include "DrivePath.h"
 #include "DriveRoot.h"
@@ -15,6 +16,12 @@ std::optional<std::string> FindProgram(const std::string& Name, std::string* Err
     if (!Mapped)
       return std::nullopt;
     Found = FindProgramFile(*Mapped, true);
+    // Drive C:'s link to the dump utility is made only when one is
+    // installed: a client program missing there says what provides it.
+    if (!Found && IsClientProgram(*Mapped)) {
+      *Error = MissingClientMessage(Name);
+      return std::nullopt;
+    }
   } else if (Name.find_first_of("\\/") != std::string::npos) {
     std::string Path = Name;
     std::replace(Path.begin(), Path.end(), '\\', '/');

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
-// The path to execute, or nothing with *Error set to one sentence:
-// "Bad command or file name: NAME" or the drive mapping's error.
+// The path to execute, or nothing with *Error set to one of command.com's
+// errors (CommandMessages.h): the program not found, a MySQL client program
+// not installed, or the drive mapping's error.
 std::optional<std::string> FindProgram(const std::string& Name, std::string* Error);

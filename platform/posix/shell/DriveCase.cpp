@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "DriveMessages.h"
+
 namespace {
 
 // The C.UTF-8 locale knows the case of every letter; glibc has it built in.
@@ -118,8 +120,7 @@ std::optional<std::string> MatchDriveCase(const std::string& Root, const std::st
     const std::vector<std::string> Like = EntriesLike(Folder, Component);
     if (Like.size() > 1) {
       if (Error)
-        *Error = "Drive C: holds both " + Like[0] + " and " + Like[1] + " in " + Folder +
-                 ", which are one name on Windows: rename or remove one of them.";
+        *Error = CaseTwinsMessage(Like[0], Like[1], Folder);
       return std::nullopt;
     }
     if (Like.empty()) {

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "DriveMessages.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -40,17 +42,15 @@ bool StatusOf(const std::string& Path, struct stat* Status, bool* Missing, std::
     *Missing = true;
     return false;
   }
-  return Fail(Error, "Cannot check the folder " + Path + ": " + std::strerror(errno) + ".");
+  return Fail(Error, CannotCheckFolderMessage(Path, std::strerror(errno)));
 }
 
 // A folder of drive C: itself: the user's own, and only theirs to change.
 bool CheckOwnFolder(const std::string& Folder, const struct stat& Status, std::string* Error) {
   if (Status.st_uid != geteuid())
-    return Fail(Error, "Drive C:'s folder " + Folder +
-                           " belongs to another user; use a folder of your own for drive C:.");
+    return Fail(Error, DriveFolderNotOwnMessage(Folder));
   if (WritableByOthers(Status))
-    return Fail(Error, "Drive C:'s folder " + Folder + " can be written by others (mode " +
-                           ModeText(Status.st_mode) + "); remove their write access (chmod go-w).");
+    return Fail(Error, DriveFolderOpenMessage(Folder, ModeText(Status.st_mode)));
   return true;
 }
 
@@ -58,13 +58,9 @@ bool CheckOwnFolder(const std::string& Folder, const struct stat& Status, std::s
 // of their own in the place of the next step.
 bool CheckFolderOnTheWay(const std::string& Folder, const struct stat& Status, std::string* Error) {
   if (Status.st_uid != geteuid() && Status.st_uid != 0)
-    return Fail(Error, "The folder " + Folder +
-                           " on the way to drive C: belongs to another user; use a folder of "
-                           "your own for drive C:.");
+    return Fail(Error, FolderOnTheWayNotOwnMessage(Folder));
   if (WritableByOthers(Status) && (Status.st_mode & S_ISVTX) == 0)
-    return Fail(Error, "The folder " + Folder +
-                           " on the way to drive C: can be written by others (mode " +
-                           ModeText(Status.st_mode) + "); use a folder of your own for drive C:.");
+    return Fail(Error, FolderOnTheWayOpenMessage(Folder, ModeText(Status.st_mode)));
   return true;
 }
 
@@ -81,7 +77,7 @@ std::optional<std::string> CheckedDriveFolder(const std::string& Root, const std
   const fs::path RealRoot = fs::weakly_canonical(Root, Failure);
   const fs::path Real = Failure ? fs::path() : fs::weakly_canonical(Folder, Failure);
   if (Failure) {
-    Fail(Error, "Cannot find drive C:'s folder " + Folder + ": " + Failure.message() + ".");
+    Fail(Error, CannotFindDriveFolderMessage(Folder, Failure.message()));
     return std::nullopt;
   }
   // The root itself, even when Folder is reached through a link elsewhere.

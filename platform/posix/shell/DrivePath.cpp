@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "DriveMessages.h"
+
 namespace {
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -45,22 +47,22 @@ bool IsDrivePath(std::string_view Word) {
 std::optional<std::string> MapDrivePathInto(std::string_view DrivePath, std::string_view DriveCRoot,
                                             std::string* Error) {
   if (!IsDrivePath(DrivePath)) {
-    SetError(Error, "The path " + std::string(DrivePath) + " does not start with a drive letter.");
+    SetError(Error, NotADrivePathMessage(std::string(DrivePath)));
     return std::nullopt;
   }
   const char Drive = Upper(DrivePath[0]);
   if (Drive != 'C') {
-    SetError(Error, std::string("Invalid drive ") + Drive + ":.");
+    SetError(Error, InvalidDriveMessage(Drive));
     return std::nullopt;
   }
   if (DrivePath.find('\0') != std::string_view::npos ||
       DriveCRoot.find('\0') != std::string_view::npos) {
-    SetError(Error, "The path contains a NUL character.");
+    SetError(Error, NulInPathMessage());
     return std::nullopt;
   }
   if (DriveCRoot.empty()) {
     // An empty root would turn "c:\x" into "/x", outside any drive folder.
-    SetError(Error, "The folder for drive C: is not set.");
+    SetError(Error, NoDriveRootMessage());
     return std::nullopt;
   }
   std::string Mapped(DriveCRoot);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "DriveMessages.h"
 #include "DriveRoot.h"
 #include "ExecutableSearch.h"
 #include "LaunchProtocol.h"
@@ -35,7 +36,7 @@ bool Fail(std::string* Error, std::string Text) {
 bool MakeFolder(const std::string& Folder, std::string* Error) {
   if (mkdir(Folder.c_str(), PrivateFolderMode) == 0 || (errno == EEXIST && IsFolder(Folder)))
     return true;
-  return Fail(Error, "Cannot create the folder " + Folder + ": " + std::strerror(errno) + ".");
+  return Fail(Error, CannotCreateFolderMessage(Folder, std::strerror(errno)));
 }
 
 // mkdir -p for Root, with the root itself set to 0700 whatever the umask.
@@ -44,7 +45,7 @@ bool MakeRoot(const std::string& Root, std::string* Error) {
   if (stat(Root.c_str(), &Status) == 0) {
     if (S_ISDIR(Status.st_mode))
       return true;
-    return Fail(Error, "The folder for drive C: (" + Root + ") is not a folder.");
+    return Fail(Error, DriveRootNotAFolderMessage(Root));
   }
   for (std::size_t Slash = Root.find('/', 1); Slash != std::string::npos;
        Slash = Root.find('/', Slash + 1)) {
@@ -55,7 +56,7 @@ bool MakeRoot(const std::string& Root, std::string* Error) {
   if (!MakeFolder(Root, Error))
     return false;
   if (chmod(Root.c_str(), PrivateFolderMode) != 0)
-    return Fail(Error, "Cannot protect the folder " + Root + ": " + std::strerror(errno) + ".");
+    return Fail(Error, CannotProtectFolderMessage(Root, std::strerror(errno)));
   return true;
 }
 
@@ -92,7 +93,7 @@ bool IsLinkThroughRelativePath(const std::string& Tool) {
 bool LinkDriveProgram(const TDriveProgram& Program, const std::string& Root,
                       const std::string& Tool, bool Distrusted, std::string* Error) {
   if (Distrusted && unlink(Tool.c_str()) != 0 && errno != ENOENT)
-    return Fail(Error, "Cannot remove the link " + Tool + ": " + std::strerror(errno) + ".");
+    return Fail(Error, CannotRemoveLinkMessage(Tool, std::strerror(errno)));
   const std::optional<std::string> Utility = FindNativeProgram(Program);
   if (!Utility)
     return true;  // nothing to link; the command itself reports the missing program
@@ -108,8 +109,7 @@ bool LinkDriveProgram(const TDriveProgram& Program, const std::string& Root,
     unlink(Tool.c_str());  // a dangling link; a failure shows in symlink below
   }
   if (symlink(Utility->c_str(), Tool.c_str()) != 0 && errno != EEXIST)
-    return Fail(Error,
-                "Cannot link " + Tool + " to " + *Utility + ": " + std::strerror(errno) + ".");
+    return Fail(Error, CannotLinkMessage(Tool, *Utility, std::strerror(errno)));
   return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "DriveCase.h"
 #include "DriveFolderCheck.h"
+#include "DriveMessages.h"
 #include "DrivePath.h"
 #include "LaunchProtocol.h"
 
@@ -41,7 +42,7 @@ const std::optional<THandedOverDrive>& HandedOverDrive() { return HandedOver(); 
 std::optional<std::string> DriveCRoot(std::string* Error) {
   if (const std::optional<THandedOverDrive>& Drive = HandedOver()) {
     if (!Drive->Root && Error)
-      *Error = "Drive C: has no folder: the program that started this one found none.";
+      *Error = NoHandedOverDriveMessage();
     return Drive->Root;
   }
   if (const char* Root = NonEmptyEnvironment(DriveCVariable))
@@ -51,7 +52,7 @@ std::optional<std::string> DriveCRoot(std::string* Error) {
   if (std::optional<std::string> Home = HomeFolder())
     return *Home + "/.local/share/dbbackup/drive_c";
   if (Error)
-    *Error = "Drive C: has no folder: neither DBBACKUP_DRIVE_C nor a home folder is set.";
+    *Error = NoDriveFolderMessage();
   return std::nullopt;
 }
 

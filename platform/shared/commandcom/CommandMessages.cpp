@@ -1,6 +1,18 @@
 #include "CommandMessages.h"
 
+#include <algorithm>
 #include <cstdio>
+
+namespace {
+
+std::string Octal(unsigned Mode) {
+  std::string Digits;
+  for (int Shift = 9; Shift >= 0; Shift -= 3)
+    Digits += static_cast<char>('0' + ((Mode >> Shift) & 7));
+  return Digits;
+}
+
+}  // namespace
 
 std::string FailureNote(int Status, const std::optional<TOutputTarget>& Replaced) {
   const std::string Code = std::to_string(Status);
@@ -41,89 +53,150 @@ TNoticeText SuccessNotice(const std::string& RealPath, long long Written, long l
 TNoticeText FailureNotice(int Status, const std::string& Reason, const std::string& RealPath,
                           bool Existed) {
   const std::string Code = std::to_string(Status);
-  const std::string Why = Reason.empty() ? "命令失敗 (結束代碼 " + Code +
-                                               ") The command failed (exit code " + Code + ")"
-                                         : Reason;
+  std::string Why = Reason.empty() ? "命令失敗 (結束代碼 " + Code +
+                                         ") The command failed (exit code " + Code + ")"
+                                   : Reason;
+  std::replace(Why.begin(), Why.end(), '\n', ' ');
   const std::string Outcome = Existed ? "原有的檔案已保留 The earlier file was kept: " + RealPath
                                       : "沒有寫入任何檔案 Nothing was written to " + RealPath;
   return {"備份失敗 Backup failed", Why + "\n" + Outcome};
 }
 
-std::string UsageMessage() { return "Usage: command.com /c COMMAND"; }
-
-std::string BadCommandMessage(const std::string& Name) {
-  return "Bad command or file name: " + Name;
+std::string InBothLanguages(const std::string& Chinese, const std::string& English) {
+  return Chinese + "\n" + English;
 }
 
-std::string AccessDeniedMessage(const std::string& Target) { return "Access is denied: " + Target; }
+std::string UsageMessage() {
+  return InBothLanguages("用法：command.com /c 命令", "Usage: command.com /c COMMAND");
+}
+
+std::string SyntaxErrorMessage() {
+  return InBothLanguages("命令的語法不正確。", "The syntax of the command is incorrect.");
+}
+
+std::string BadCommandMessage(const std::string& Name) {
+  return InBothLanguages("錯誤的命令或檔案名稱：" + Name, "Bad command or file name: " + Name);
+}
+
+std::string MissingClientMessage(const std::string& Name) {
+  return InBothLanguages(
+      "錯誤的命令或檔案名稱：" + Name +
+          "。它由 Debian 套件 mariadb-client 或 default-mysql-client 提供，請安裝其中一個。",
+      "Bad command or file name: " + Name +
+          ". The Debian packages mariadb-client and default-mysql-client provide it: "
+          "install one of them.");
+}
+
+std::string MissingWindowsClientMessage(const std::string& Name, const std::string& File) {
+  return InBothLanguages(
+      "錯誤的命令或檔案名稱：" + Name + "。請安裝或複製 Windows 版的 MySQL 或 MariaDB 用戶端，讓 " +
+          File + " 存在。",
+      "Bad command or file name: " + Name +
+          ". Install or copy the MySQL or MariaDB client for Windows so that " + File + " exists.");
+}
+
+std::string AccessDeniedMessage(const std::string& Target) {
+  return InBothLanguages("存取被拒：" + Target, "Access is denied: " + Target);
+}
 
 std::string FileNotFoundMessage(const std::string& Target) {
-  return "The system cannot find the file specified: " + Target;
+  return InBothLanguages("系統找不到指定的檔案：" + Target,
+                         "The system cannot find the file specified: " + Target);
 }
 
 std::string PathNotFoundMessage(const std::string& Target) {
-  return "The system cannot find the path specified: " + Target;
+  return InBothLanguages("系統找不到指定的路徑：" + Target,
+                         "The system cannot find the path specified: " + Target);
 }
 
 std::string CannotOpenMessage(const std::string& Target, const std::string& Reason) {
-  return "Cannot open " + Target + ": " + Reason + ".";
+  return InBothLanguages("無法開啟 " + Target + "：" + Reason + "。",
+                         "Cannot open " + Target + ": " + Reason + ".");
 }
 
 std::string CannotSaveMessage(const std::string& Target, const std::string& Reason) {
-  return "Cannot save " + Target + ": " + Reason + ".";
+  return InBothLanguages("無法儲存 " + Target + "：" + Reason + "。",
+                         "Cannot save " + Target + ": " + Reason + ".");
 }
 
 std::string CannotStartMessage(const std::string& Reason) {
-  return "Cannot start the program: " + Reason + ".";
+  return InBothLanguages("無法啟動程式：" + Reason + "。",
+                         "Cannot start the program: " + Reason + ".");
 }
 
 std::string CannotRunMessage(const std::string& Name, const std::string& Reason) {
-  return "Cannot run " + Name + ": " + Reason + ".";
+  return InBothLanguages("無法執行 " + Name + "：" + Reason + "。",
+                         "Cannot run " + Name + ": " + Reason + ".");
 }
-
-namespace {
-
-std::string Octal(unsigned Mode) {
-  std::string Digits;
-  for (int Shift = 9; Shift >= 0; Shift -= 3)
-    Digits += static_cast<char>('0' + ((Mode >> Shift) & 7));
-  return Digits;
-}
-
-}  // namespace
 
 std::string HandOverRefusedMessage(const std::string& Path, THandOverFault Fault, unsigned Mode,
                                    unsigned long Links) {
-  std::string Reason;
+  std::string Chinese;
+  std::string English;
   switch (Fault) {
     case THandOverFault::NotALaunchName:
-      Reason = "it is not named as a launch names its hand-over file";
+      Chinese = "它的名稱不符合啟動時參數檔的命名方式";
+      English = "it is not named as a launch names its hand-over file";
       break;
     case THandOverFault::FolderNotOwn:
-      Reason = "its folder belongs to another user";
+      Chinese = "它的資料夾屬於其他使用者";
+      English = "its folder belongs to another user";
       break;
     case THandOverFault::FolderOpen:
-      Reason = "its folder has mode " + Octal(Mode) + ", not 0700";
+      Chinese = "它的資料夾權限是 " + Octal(Mode) + "，不是 0700";
+      English = "its folder has mode " + Octal(Mode) + ", not 0700";
       break;
     case THandOverFault::NotAFile:
-      Reason = "it is not a regular file";
+      Chinese = "它不是一般檔案";
+      English = "it is not a regular file";
       break;
     case THandOverFault::FileNotOwn:
-      Reason = "it belongs to another user";
+      Chinese = "它屬於其他使用者";
+      English = "it belongs to another user";
       break;
     case THandOverFault::FileOpen:
-      Reason = "it has mode " + Octal(Mode) + ", not 0600";
+      Chinese = "它的權限是 " + Octal(Mode) + "，不是 0600";
+      English = "it has mode " + Octal(Mode) + ", not 0600";
       break;
     case THandOverFault::Linked:
-      Reason = "it has " + std::to_string(Links) + " names, not one";
+      Chinese = "它有 " + std::to_string(Links) + " 個名稱，不是一個";
+      English = "it has " + std::to_string(Links) + " names, not one";
       break;
     case THandOverFault::NotAHandOver:
-      Reason = "its content is not what a launch writes";
+      Chinese = "它的內容不是啟動時寫入的格式";
+      English = "its content is not what a launch writes";
       break;
   }
-  return "The parameters in " + Path + " were not used: " + Reason + ".";
+  return InBothLanguages("沒有使用 " + Path + " 裡的參數：" + Chinese + "。",
+                         "The parameters in " + Path + " were not used: " + English + ".");
 }
 
 std::string CannotReadParametersMessage(const std::string& Path, const std::string& Reason) {
-  return "Cannot read the parameters from " + Path + ": " + Reason + ".";
+  return InBothLanguages("無法從 " + Path + " 讀取參數：" + Reason + "。",
+                         "Cannot read the parameters from " + Path + ": " + Reason + ".");
+}
+
+std::string CannotHandOverPasswordMessage(const std::string& Reason) {
+  return InBothLanguages("無法轉交密碼：" + Reason + "。",
+                         "Cannot hand over the password: " + Reason + ".");
+}
+
+std::string OptionFileNotNamableMessage(const std::string& Name, const std::string& Client) {
+  return InBothLanguages(
+      "選項檔 " + Name + " 無法寫進把密碼轉交給 " + Client +
+          " 的選項檔：它的名稱以空白開頭或結尾、含有換行，或是太長。",
+      "The option file " + Name + " cannot be named in the one that hands the password over to " +
+          Client +
+          ": its name begins or ends with white space, holds a line break or is too "
+          "long.");
+}
+
+std::string PasswordTooLongMessage(const std::string& Client) {
+  return InBothLanguages("密碼太長，無法轉交給 " + Client + "。",
+                         "The password is too long to hand over to " + Client + ".");
+}
+
+std::string CannotReadOptionFilesMessage(const std::string& Client) {
+  return InBothLanguages(Client + " 無法讀取它的選項檔。",
+                         Client + " cannot read its option files.");
 }

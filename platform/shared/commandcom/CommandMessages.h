@@ -1,10 +1,16 @@
 // What command.com says, on every system alike: its one-sentence errors and
-// the note it shows under a failed command in a window of its own,
-// in the window's language first, then in English: the exit status and what
-// became of the file the command was to replace, e.g.
+// the note it shows under a failed command in a window of its own, each in
+// the window's language on one line, then in English on the next. The note
+// gives the exit status and what became of the file the command was to
+// replace, e.g.
 //   命令失敗 (結束代碼 2)。原有的 c:\shop.sql 已保留。按 Enter 關閉此視窗。
 //   The command failed (exit code 2). The earlier c:\shop.sql was kept. Press Enter
 //   to close this window.
+// An error is the two lines without a last "\n", e.g.
+//   存取被拒：c:\shop.sql
+//   Access is denied: c:\shop.sql
+// The system's own words for a fault (Reason below) stay as the system
+// gives them, in both lines.
 #pragma once
 
 #include <optional>
@@ -33,8 +39,9 @@ struct TNoticeText {
 // Written bytes were saved as RealPath after Elapsed.
 TNoticeText SuccessNotice(const std::string& RealPath, long long Written, long long Seconds);
 // The command failed with Status, or, when Reason is not empty, for that
-// reason (a sentence of command.com's own, or StoppedReason()); Existed
-// tells whether an earlier RealPath was there, and so is still.
+// reason (an error of command.com's own, shown on one line, or
+// StoppedReason()); Existed tells whether an earlier RealPath was there, and
+// so is still.
 TNoticeText FailureNotice(int Status, const std::string& Reason, const std::string& RealPath,
                           bool Existed);
 
@@ -45,8 +52,12 @@ TNoticeText NotStartedNotice();
 // Why a command told to stop, or whose window went, has failed.
 std::string StoppedReason();
 
+// An error of command.com's: Chinese, then on the next line English.
+std::string InBothLanguages(const std::string& Chinese, const std::string& English);
+
 // The one-sentence errors; Reason is the system's own words for the fault.
 std::string UsageMessage();                                  // no "/c COMMAND"
+std::string SyntaxErrorMessage();                            // ParseCommand gave nothing
 std::string BadCommandMessage(const std::string& Name);      // program not found
 std::string AccessDeniedMessage(const std::string& Target);  // a folder or a read-only file
 std::string FileNotFoundMessage(const std::string& Target);  // "<" from a file not there
@@ -55,6 +66,11 @@ std::string CannotOpenMessage(const std::string& Target, const std::string& Reas
 std::string CannotSaveMessage(const std::string& Target, const std::string& Reason);
 std::string CannotStartMessage(const std::string& Reason);
 std::string CannotRunMessage(const std::string& Name, const std::string& Reason);
+// A MySQL client program not found in the drive program's folder
+// (DriveProgram.h), with where it comes from: on Debian its packages, on
+// Windows the client copied or installed so that File is there.
+std::string MissingClientMessage(const std::string& Name);
+std::string MissingWindowsClientMessage(const std::string& Name, const std::string& File);
 
 // Why the parameters handed over in the file Path were not taken. Mode is
 // the permission bits found, for the faults about modes; Links the count.
@@ -71,3 +87,11 @@ enum class THandOverFault {
 std::string HandOverRefusedMessage(const std::string& Path, THandOverFault Fault, unsigned Mode = 0,
                                    unsigned long Links = 0);
 std::string CannotReadParametersMessage(const std::string& Path, const std::string& Reason);
+
+// Why a MySQL client's password cannot reach it through an option file on
+// a pipe (ClientHandover.h); Client is the program as the command names it.
+std::string CannotHandOverPasswordMessage(const std::string& Reason);
+std::string OptionFileNotNamableMessage(const std::string& Name, const std::string& Client);
+std::string PasswordTooLongMessage(const std::string& Client);
+// The client failed to read its option files and said nothing itself.
+std::string CannotReadOptionFilesMessage(const std::string& Client);

@@ -127,12 +127,7 @@ std::optional<std::string_view> CommandOfParameters(std::string_view Parameters)
   return Parameters.substr(Pos);
 }
 
-std::optional<TCommand> ParseCommand(std::string_view Command, std::string* Error) {
-  std::optional<TCommand> Parsed = TTokeniser(Command).Run();
-  if (!Parsed && Error)
-    *Error = SyntaxErrorText;
-  return Parsed;
-}
+std::optional<TCommand> ParseCommand(std::string_view Command) { return TTokeniser(Command).Run(); }
 
 std::string_view RedirectionOperator(TRedirectionKind Kind) {
   switch (Kind) {

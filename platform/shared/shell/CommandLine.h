@@ -38,15 +38,12 @@ struct TCommand {
   bool operator==(const TCommand&) const = default;
 };
 
-inline constexpr const char* SyntaxErrorText = "The syntax of the command is incorrect.";
-
 // The command after a leading "/c" or "/C" (blanks before it allowed), which
 // must be followed by a blank or the end; nothing for any other parameters.
 std::optional<std::string_view> CommandOfParameters(std::string_view Parameters);
 
-// Splits Command into words and redirections; on a syntax error returns
-// nothing and sets *Error (when given) to SyntaxErrorText.
-std::optional<TCommand> ParseCommand(std::string_view Command, std::string* Error);
+// Splits Command into words and redirections; nothing on a syntax error.
+std::optional<TCommand> ParseCommand(std::string_view Command);
 
 // The last redirection of Kind in Command (the one that takes effect), or null.
 const TRedirection* LastRedirection(const TCommand& Command, TRedirectionKind Kind);

@@ -9,7 +9,7 @@ std::string LaunchTitle(const char* File, const char* Parameters) {
   const std::optional<std::string_view> Command = CommandOfParameters(Parameters);
   if (!Command)
     return Title;
-  const std::optional<TCommand> Parsed = ParseCommand(*Command, nullptr);
+  const std::optional<TCommand> Parsed = ParseCommand(*Command);
   if (!Parsed)
     return Title;
   for (const TRedirection& Redirection : Parsed->Redirections) {

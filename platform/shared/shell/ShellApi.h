@@ -89,5 +89,7 @@ constexpr unsigned long DBB_ERROR_PRIVATE_FOLDER_NOT_WRITABLE = 0x20000002;
 
 // One sentence on why a launch failed, for a result at or below 32
 // (reinterpret_cast<std::intptr_t>(Result)) and the last error read right
-// after it, when it tells more than the code.
+// after it, when it tells more than the code: in the window's language,
+// then on the next line in English ("找不到程式檔案。\nThe program file was
+// not found.").
 std::string DescribeShellExecuteError(std::intptr_t Code, unsigned long LastError = 0);

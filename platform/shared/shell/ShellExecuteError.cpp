@@ -2,33 +2,53 @@
 
 #include "ShellApi.h"
 
+namespace {
+
+// The window's language first, then on the next line English, as
+// command.com says its errors.
+std::string Reason(const std::string& Chinese, const std::string& English) {
+  return Chinese + "\n" + English;
+}
+
+}  // namespace
+
 std::string DescribeShellExecuteError(std::intptr_t Code, unsigned long LastError) {
   if (Code <= 32 && LastError == ERROR_FILENAME_EXCED_RANGE)
-    return "The command line is longer than the system allows.";
+    return Reason("命令列超過系統允許的長度。",
+                  "The command line is longer than the system allows.");
   if (Code <= 32 && LastError == DBB_ERROR_NO_PRIVATE_FOLDER)
-    return "No private memory-backed folder can hold the command: XDG_RUNTIME_DIR must name a "
-           "folder of yours with mode 0700 on tmpfs, or /dev/shm must be usable.";
+    return Reason(
+        "沒有可存放命令的私人記憶體資料夾：XDG_RUNTIME_DIR 必須指向自己的、權限為 0700 "
+        "且位於 tmpfs 上的資料夾，否則 /dev/shm 必須可以使用。",
+        "No private memory-backed folder can hold the command: XDG_RUNTIME_DIR must "
+        "name a folder of yours with mode 0700 on tmpfs, or /dev/shm must be usable.");
   if (Code <= 32 && LastError == DBB_ERROR_PRIVATE_FOLDER_NOT_WRITABLE)
-    return "The private folder for the command cannot be written: neither XDG_RUNTIME_DIR nor "
-           "/dev/shm takes a new folder.";
+    return Reason("無法寫入存放命令的私人資料夾：XDG_RUNTIME_DIR 和 /dev/shm 都無法建立新資料夾。",
+                  "The private folder for the command cannot be written: neither XDG_RUNTIME_DIR "
+                  "nor /dev/shm takes a new folder.");
   switch (Code) {
     case 0:
-      return "The system is out of memory or resources.";
+      return Reason("系統記憶體或資源不足。", "The system is out of memory or resources.");
     case 2:
-      return "The program file was not found.";
+      return Reason("找不到程式檔案。", "The program file was not found.");
     case 3:
-      return "The folder to start the program in was not found.";
+      return Reason("找不到要在其中啟動程式的資料夾。",
+                    "The folder to start the program in was not found.");
     case 5:
-      return "Access to the program or its folder was denied.";
+      return Reason("存取程式或它的資料夾被拒。",
+                    "Access to the program or its folder was denied.");
     case 8:
-      return "There was not enough memory to start the program.";
+      return Reason("記憶體不足，無法啟動程式。",
+                    "There was not enough memory to start the program.");
     case 11:
-      return "The program file is not a valid executable.";
+      return Reason("程式檔案不是有效的執行檔。", "The program file is not a valid executable.");
     case 31:
-      return "No program is associated with this operation.";
+      return Reason("沒有程式與這項操作關聯。", "No program is associated with this operation.");
     default:
       if (Code > 32)
-        return "The program was started.";
-      return "The program could not be started (error " + std::to_string(Code) + ").";
+        return Reason("程式已啟動。", "The program was started.");
+      const std::string Number = std::to_string(Code);
+      return Reason("無法啟動程式 (錯誤 " + Number + ")。",
+                    "The program could not be started (error " + Number + ").");
   }
 }

@@ -79,10 +79,10 @@ TCommandResult RunCommand(std::string_view Parameters) {
   const std::optional<std::string_view> Command = CommandOfParameters(Parameters);
   if (!Command)
     return Fail(Result, UsageMessage());
-  std::string Error;
-  const std::optional<TCommand> Parsed = ParseCommand(*Command, &Error);
+  const std::optional<TCommand> Parsed = ParseCommand(*Command);
   if (!Parsed)
-    return Fail(Result, Error);
+    return Fail(Result, SyntaxErrorMessage());
+  std::string Error;
   Result.Replaced = LastReplaced(*Parsed);
 
   // The program is found before any file is opened, so a command that

@@ -2,9 +2,12 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <vector>
 
 #include "CommandMessages.h"
+#include "DriveProgram.h"
+#include "LaunchProtocol.h"
 
 namespace {
 
@@ -47,6 +50,44 @@ std::string InFolder(const std::string& Folder, const std::string& Name) {
   return Last == '\\' || Last == '/' || Last == ':' ? Folder + Name : Folder + "\\" + Name;
 }
 
+std::optional<std::string> Variable(const char* Name) {
+  const DWORD Size = GetEnvironmentVariableA(Name, nullptr, 0);
+  if (Size == 0)
+    return std::nullopt;
+  std::string Value(Size, '\0');
+  Value.resize(GetEnvironmentVariableA(Name, Value.data(), Size));
+  return Value;
+}
+
+// The full path of the folder Path is in, as the system resolves it.
+std::string FolderOf(const std::string& Path) {
+  char Full[MAX_PATH * 3];
+  char* Name = nullptr;
+  const DWORD Length = GetFullPathNameA(Path.c_str(), sizeof Full, Full, &Name);
+  if (Length == 0 || Length >= sizeof Full || !Name)
+    return {};
+  return std::string(Full, static_cast<std::size_t>(Name - Full));
+}
+
+// True when Name lies in the folder of the drive program that the program
+// which started this one names (ProvideDriveProgram), as the client's own
+// programs do.
+bool IsClientProgram(const std::string& Name) {
+  const std::optional<std::string> Text = Variable(DriveProgramVariable);
+  const std::optional<TDriveProgram> Program = Text ? DecodeDriveProgram(*Text) : std::nullopt;
+  if (!Program)
+    return false;
+  const std::string Folder = FolderOf(Name);
+  return !Folder.empty() && _stricmp(Folder.c_str(), FolderOf(Program->DosPath).c_str()) == 0;
+}
+
+// The file the client's installation is to put at Name: with ".exe" when
+// Name has no extension.
+std::string ClientFile(const std::string& Name) {
+  const std::size_t NameStart = Name.find_last_of("\\/:") + 1;  // npos + 1 is 0
+  return Name.find('.', NameStart) == std::string::npos ? Name + ".exe" : Name;
+}
+
 }  // namespace
 
 std::optional<std::string> FindProgram(const std::string& Name, std::string* Error) {
@@ -62,6 +103,7 @@ std::optional<std::string> FindProgram(const std::string& Name, std::string* Err
     }
   }
   if (!Found)
-    *Error = BadCommandMessage(Name);
+    *Error = IsClientProgram(Name) ? MissingWindowsClientMessage(Name, ClientFile(Name))
+                                   : BadCommandMessage(Name);
   return Found;
 }

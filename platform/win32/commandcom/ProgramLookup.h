@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
-// The path to start, or nothing with *Error set to
-// "Bad command or file name: NAME".
+// The path to start, or nothing with *Error set to one of command.com's
+// errors (CommandMessages.h): the program not found, or a MySQL client
+// program missing from the drive program's folder (DriveProgram.h).
 std::optional<std::string> FindProgram(const std::string& Name, std::string* Error);

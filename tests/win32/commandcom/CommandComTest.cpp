@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CommandComFixture.h"
+#include "DriveProgram.h"
 #include "WideText.h"
 
 namespace {
@@ -36,11 +37,12 @@ TEST_F(CommandComTest, ReplacesATargetOnlyWithACompleteResult) {
        "",
        {{"first.txt", ""}, {"last.txt", "last\n"}}},
       {"a folder as the target is refused before the program runs", "/c both > sub", 1, "",
-       "Access is denied: sub\n"},
+       "存取被拒：sub\nAccess is denied: sub\n"},
       {"a read-only target is refused before the program runs", "/c both > readonly.txt", 1, "",
-       "Access is denied: readonly.txt\n"},
+       "存取被拒：readonly.txt\nAccess is denied: readonly.txt\n"},
       {"a target in a folder that is not there", "/c both > nowhere\\x.sql", 1, "",
-       "The system cannot find the path specified: nowhere\\x.sql\n"},
+       "系統找不到指定的路徑：nowhere\\x.sql\nThe system cannot find the path specified: "
+       "nowhere\\x.sql\n"},
   });
 }
 
@@ -71,7 +73,7 @@ TEST_F(CommandComTest, AppendsAndReads) {
        "",
        {{"copy.txt", "line one\nline two\n"}}},
       {"an input that is not there", "/c copyin < none.txt", 1, "",
-       "The system cannot find the file specified: none.txt\n"},
+       "系統找不到指定的檔案：none.txt\nThe system cannot find the file specified: none.txt\n"},
       {"without redirections the program has command.com's own handles",
        "/c copyin",
        0,
@@ -91,13 +93,56 @@ TEST_F(CommandComTest, FindsTheProgram) {
       {"a full path", "/c {bin}\\status.exe 4", 4, ""},
       {"a batch file", "/c withbat", 0, "bin\\withbat.bat\r\n"},
       {"a missing program, and no file made", "/c nosuch a > out.sql", 1, "",
-       "Bad command or file name: nosuch\n"},
-      {"a folder is no program", "/c sub", 1, "", "Bad command or file name: sub\n"},
+       "錯誤的命令或檔案名稱：nosuch\nBad command or file name: nosuch\n"},
+      {"a folder is no program", "/c sub", 1, "",
+       "錯誤的命令或檔案名稱：sub\nBad command or file name: sub\n"},
       {"the exit status is the program's", "/c status 7", 7, ""},
       {"its standard output and error", "/c both", 0, "to-stdout\n", "to-stderr\n"},
-      {"parameters without /c", "/k status 0", 1, "", "Usage: command.com /c COMMAND\n"},
-      {"a syntax error", "/c status 0 >", 1, "", "The syntax of the command is incorrect.\n"},
+      {"parameters without /c", "/k status 0", 1, "",
+       "用法：command.com /c 命令\nUsage: command.com /c COMMAND\n"},
+      {"a syntax error", "/c status 0 >", 1, "",
+       "命令的語法不正確。\nThe syntax of the command is incorrect.\n"},
   });
+}
+
+// The program that dbbackup names at a fixed place (ProvideDriveProgram),
+// and every other in its folder, comes with the MySQL or MariaDB client: one
+// missing there says so and what is to be there. The name is compared as
+// the system compares paths, whatever the case of its letters.
+TEST_F(CommandComTest, SaysWhereAMissingClientProgramComesFrom) {
+  ProvideDriveProgram({Here + "\\mysql\\bin\\mysqldump", {"mysqldump", "mariadb-dump"}});
+  struct TClientCase {
+    const char* Name;
+    const char* Typed;
+    const char* File;  // what the client's installation is to put there
+  };
+  const std::vector<TClientCase> Cases = {
+      {"the drive program", "{here}\\mysql\\bin\\mysqldump", "{here}\\mysql\\bin\\mysqldump.exe"},
+      {"another in its folder, with slashes and in other case", "{here}/MySQL/BIN/mysql.exe",
+       "{here}/MySQL/BIN/mysql.exe"},
+      {"a folder above it", "{here}\\mysql\\mysqldump", nullptr},
+  };
+  for (const TClientCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const std::string Typed = Expand(Case.Typed);
+    const TRunResult Result = Run("/c " + Typed + " -u backup shop > shop.sql");
+    EXPECT_EQ(Result.Status, 1);
+    EXPECT_EQ(Result.Out, "");
+    if (Case.File) {
+      const std::string File = Expand(Case.File);
+      EXPECT_EQ(Result.Err, "錯誤的命令或檔案名稱：" + Typed +
+                                "。請安裝或複製 Windows 版的 MySQL 或 MariaDB 用戶端，讓 " + File +
+                                " 存在。\nBad command or file name: " + Typed +
+                                ". Install or copy the MySQL or MariaDB client for Windows so "
+                                "that " +
+                                File + " exists.\n");
+    } else {
+      EXPECT_EQ(Result.Err,
+                "錯誤的命令或檔案名稱：" + Typed + "\nBad command or file name: " + Typed + "\n");
+    }
+    EXPECT_EQ(Result.Files, Baseline);
+  }
+  SetEnvironmentVariableA("DBBACKUP_DRIVE_PROGRAM", nullptr);
 }
 
 // The words reach the program as its argv, whatever the C runtime's
