@@ -29,13 +29,7 @@ utility=$(command -v mariadb-dump || command -v mysqldump) || e2e_fail "no dump 
 poller=$E2E_BIN_DIR/command_line_poller
 [[ -x $poller ]] || e2e_fail "$poller is not built"
 e2e_start_server
-account=watched
-password=Pw-$(od -An -N8 -tx1 /dev/urandom | tr -d ' \n')
-# On the client's input: its command line would show the password.
-e2e_sql <<SQL
-CREATE USER '$account'@'127.0.0.1' IDENTIFIED BY '$password';
-GRANT SELECT, LOCK TABLES, SHOW VIEW, TRIGGER, EVENT ON \`$SAMPLE_DATABASE\`.* TO '$account'@'127.0.0.1';
-SQL
+e2e_create_watched_account
 
 # The stand-in records its arguments, one per line, then becomes the real
 # utility with the same arguments and descriptors.
@@ -71,14 +65,7 @@ wait_until 10 reading || e2e_fail "the command-line reader did not start: $(cat 
 # cleanup ends it; the terminal started on it does not.
 E2E_TERMINAL=$terminal_program
 e2e_start_display
-bus_address_file=$E2E_RUN/bus-address
-HOME=$home DBBACKUP_DRIVE_C=$E2E_DRIVE dbus-run-session -- \
-  sh -c 'printf "%s\n" "$DBUS_SESSION_BUS_ADDRESS" >"$1.part" && mv "$1.part" "$1" && exec tail -f /dev/null' \
-  _ "$bus_address_file" >"$E2E_RUN/bus.log" 2>&1 &
-bus_address_written() { [[ -s $bus_address_file ]]; }
-wait_until 10 bus_address_written || e2e_fail "the session bus did not start (log: $(<"$E2E_RUN/bus.log"))"
-export DBUS_SESSION_BUS_ADDRESS=$(<"$bus_address_file")
-DBBACKUP_ENVIRONMENT+=("DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS")
+e2e_start_session_bus
 xfconf-query -c xfce4-terminal -p /misc-default-geometry -n -t string -s 40x4 ||
   e2e_fail "the terminal's window size could not be set"
 

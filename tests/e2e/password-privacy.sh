@@ -23,13 +23,7 @@ e2e_begin password-privacy window
 poller=$E2E_BIN_DIR/command_line_poller
 [[ -x $poller ]] || e2e_fail "$poller is not built"
 e2e_start_server
-account=watched
-password=Pw-$(od -An -N8 -tx1 /dev/urandom | tr -d ' \n')
-# On the client's input: its command line would show the password.
-e2e_sql <<SQL
-CREATE USER '$account'@'127.0.0.1' IDENTIFIED BY '$password';
-GRANT SELECT, LOCK TABLES, SHOW VIEW, TRIGGER, EVENT ON \`$SAMPLE_DATABASE\`.* TO '$account'@'127.0.0.1';
-SQL
+e2e_create_watched_account
 
 # The reader's own copy, where nobody may run it; the password reaches it on
 # its input.

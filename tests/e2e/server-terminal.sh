@@ -22,15 +22,7 @@ E2E_TERMINAL=$wrapper
 # A session bus of the test's own, on which the terminal's instances find
 # one another. It carries the test's drive C:, so the cleanup ends it, and
 # the home folder dbbackup gets, where the terminal's settings go.
-bus_address_file=$E2E_RUN/bus-address
-mkdir -p "$E2E_RUN/home"
-HOME=$E2E_RUN/home DBBACKUP_DRIVE_C=$E2E_DRIVE dbus-run-session -- \
-  sh -c 'printf "%s\n" "$DBUS_SESSION_BUS_ADDRESS" >"$1.part" && mv "$1.part" "$1" && exec tail -f /dev/null' \
-  _ "$bus_address_file" >"$E2E_RUN/bus.log" 2>&1 &
-bus_address_written() { [[ -s $bus_address_file ]]; }
-wait_until 10 bus_address_written || e2e_fail "the session bus did not start (log: $(<"$E2E_RUN/bus.log"))"
-export DBUS_SESSION_BUS_ADDRESS=$(<"$bus_address_file")
-DBBACKUP_ENVIRONMENT+=("DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS")
+e2e_start_session_bus
 # With no window manager every window opens at the screen's corner: small
 # terminals there and dbbackup's window in the opposite corner leave the
 # form uncovered for the next backup.

@@ -448,3 +448,15 @@ e2e_start_twenty_held_backups() {
   e2e_all_held() { [[ $(e2e_dumps_waiting) -eq ${#stamps[@]} ]]; }
   wait_until 30 e2e_all_held || e2e_fail "not all dumps started: $(e2e_dumps_waiting) wait for the lock"
 }
+
+# An account of the sample's made for this test, with a password made up
+# for it that appears nowhere else: sets $account and $password.
+e2e_create_watched_account() {
+  account=watched
+  password=Pw-$(od -An -N8 -tx1 /dev/urandom | tr -d ' \n')
+  # On the client's input: its command line would show the password.
+  e2e_sql <<SQL
+CREATE USER '$account'@'127.0.0.1' IDENTIFIED BY '$password';
+GRANT SELECT, LOCK TABLES, SHOW VIEW, TRIGGER, EXECUTE ON \`$SAMPLE_DATABASE\`.* TO '$account'@'127.0.0.1';
+SQL
+}
