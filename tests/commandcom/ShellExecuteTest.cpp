@@ -92,6 +92,8 @@ class ShellExecuteTest : public ::testing::Test {
     setenv("DBBACKUP_DRIVE_C", DriveC.c_str(), 1);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
+    // No notice of these launches on the desktop of whoever runs the tests.
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
     // A runtime folder of the test's own, memory-backed as the user's is.
     std::string Template = "/dev/shm/shell-execute-test-XXXXXX";
     ASSERT_TRUE(mkdtemp(Template.data()));

@@ -42,6 +42,11 @@ class ShellExecuteWindowTest : public ::testing::Test {
     ASSERT_FALSE(Display.empty()) << "Xvfb did not start (log: " << XvfbFolder << "/xvfb.log)";
     setenv("DISPLAY", Display.c_str(), 1);
     unsetenv("WAYLAND_DISPLAY");
+    // No notice of these launches on the desktop of whoever runs the tests
+    // (whose bus is found in the runtime folder too): the hand-over goes to
+    // /dev/shm.
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    unsetenv("XDG_RUNTIME_DIR");
     Here = Scratch.Path() + "/here";
     Bin = Scratch.Path() + "/bin";
     DriveC = Scratch.Path() + "/drive_c";
