@@ -50,16 +50,8 @@ default_drive=$home/.local/share/dbbackup/drive_c
 mkdir -p -m 700 "$default_drive/mysql/bin" "$E2E_RUN/runtime"
 ln -s "$utility" "$default_drive/mysql/bin/mysqldump"
 
-# The reader of command lines, as in password-privacy.sh.
-e2e_shared_folder
-cp "$poller" "$shared/"
-stop_reading=$shared/stop
-sightings=$E2E_RUN/sightings.txt
-setpriv --reuid=65534 --regid=65534 --clear-groups "$shared/command_line_poller" "$stop_reading" \
-  <<<"$password" >"$sightings" 2>&1 &
-reader=$!
-reading() { [[ "$(head -n 1 "$sightings")" == watching ]]; }
-wait_until 10 reading || e2e_fail "the command-line reader did not start: $(cat "$sightings")"
+# The reader of every process's command line, as another user.
+e2e_start_command_line_reader "$poller"
 
 # The desktop's session bus, which carries the test's drive C: so that the
 # cleanup ends it; the terminal started on it does not.

@@ -25,17 +25,7 @@ poller=$E2E_BIN_DIR/command_line_poller
 e2e_start_server
 e2e_create_watched_account
 
-# The reader's own copy, where nobody may run it; the password reaches it on
-# its input.
-e2e_shared_folder
-cp "$poller" "$shared/"
-stop_reading=$shared/stop
-sightings=$E2E_RUN/sightings.txt
-setpriv --reuid=65534 --regid=65534 --clear-groups "$shared/command_line_poller" "$stop_reading" \
-  <<<"$password" >"$sightings" 2>&1 &
-reader=$!
-reading() { [[ "$(head -n 1 "$sightings")" == watching ]]; }
-wait_until 10 reading || e2e_fail "the command-line reader did not start: $(cat "$sightings")"
+e2e_start_command_line_reader "$poller"
 reader_uid=$(awk '/^Uid:/ { print $2 }' "/proc/$reader/status")
 [[ $reader_uid == 65534 ]] || e2e_fail "the command-line reader runs as uid $reader_uid, not 65534"
 

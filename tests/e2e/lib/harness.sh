@@ -460,3 +460,19 @@ CREATE USER '$account'@'127.0.0.1' IDENTIFIED BY '$password';
 GRANT SELECT, LOCK TABLES, SHOW VIEW, TRIGGER, EXECUTE ON \`$SAMPLE_DATABASE\`.* TO '$account'@'127.0.0.1';
 SQL
 }
+
+# The reader of every process's command line, poller $1 run as nobody (uid
+# and gid 65534) from a copy in the shared folder, where nobody may run it;
+# $password reaches it on its input. Sets $reader, $stop_reading (the file
+# whose making ends it) and $sightings (what it reports), once it watches.
+e2e_start_command_line_reader() {
+  e2e_shared_folder
+  cp "$1" "$shared/"
+  stop_reading=$shared/stop
+  sightings=$E2E_RUN/sightings.txt
+  setpriv --reuid=65534 --regid=65534 --clear-groups "$shared/$(basename "$1")" "$stop_reading" \
+    <<<"$password" >"$sightings" 2>&1 &
+  reader=$!
+  e2e_reading() { [[ "$(head -n 1 "$sightings")" == watching ]]; }
+  wait_until 10 e2e_reading || e2e_fail "the command-line reader did not start: $(cat "$sightings")"
+}
