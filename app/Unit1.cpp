@@ -1,15 +1,15 @@
-#include "Unit1.h"
+#include "app/Unit1.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
-#include "BackupRequest.h"
-#include "DateTime.h"
-#include "Dialogs.h"
-#include "DosFiles.h"
-#include "DriveProgram.h"
-#include "ShellApi.h"
+#include "backup/BackupRequest.h"
+#include "shared/datetime/DateTime.h"
+#include "shared/forms/Dialogs.h"
+#include "shared/shell/DosFiles.h"
+#include "shared/shell/DriveProgram.h"
+#include "shared/shell/ShellApi.h"
 #include "Unit1Layout.h"
 
 TForm1::TForm1() : TForm(Unit1Layout, "Unit1.dfm") {}

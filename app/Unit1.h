@@ -4,8 +4,8 @@
 // stored layout Unit1.dfm; this class names them and handles their events.
 #pragma once
 
-#include "Controls.h"
-#include "Form.h"
+#include "shared/forms/Controls.h"
+#include "shared/forms/Form.h"
 
 class TForm1 : public TForm {
  public:

@@ -1,4 +1,4 @@
-#include "BackupRequest.h"
+#include "backup/BackupRequest.h"
 
 #include <string_view>
 

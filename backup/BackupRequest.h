@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "DateTime.h"
+#include "shared/datetime/DateTime.h"
 
 struct TBackupRequest {
   std::string Host;

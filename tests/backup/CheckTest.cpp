@@ -8,8 +8,8 @@
 #include <variant>
 #include <vector>
 
-#include "BackupRequest.h"
-#include "LayoutParser.h"
+#include "backup/BackupRequest.h"
+#include "shared/forms/LayoutParser.h"
 
 // For readable failures; found by argument lookup, so outside the namespace.
 void PrintTo(const TBackupRefusal& Refusal, std::ostream* Out) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "BackupRequest.h"
+#include "backup/BackupRequest.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "BackupRequest.h"
-#include "DateTime.h"
+#include "backup/BackupRequest.h"
+#include "shared/datetime/DateTime.h"
 
 namespace {
 

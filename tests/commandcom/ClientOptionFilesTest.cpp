@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ClientOptionFiles.h"
-#include "TestFiles.h"
-#include "TestProcess.h"
+#include "shared/commandcom/ClientOptionFiles.h"
+#include "tests/common/TestFiles.h"
+#include "tests/commandcom/TestProcess.h"
 
 namespace {
 

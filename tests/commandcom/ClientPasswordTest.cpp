@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ClientPassword.h"
-#include "CommandLine.h"
-#include "TestProcess.h"
+#include "shared/commandcom/ClientPassword.h"
+#include "shared/shell/CommandLine.h"
+#include "tests/commandcom/TestProcess.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "CommandComFixture.h"
+#include "tests/commandcom/CommandComFixture.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "CommandComFixture.h"
+#include "tests/commandcom/CommandComFixture.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
-#include "HandOverText.h"
+#include "shared/shell/HandOverText.h"
 
 void CommandComTest::SetUp() {
   DriveC = Scratch.Path() + "/drive_c";

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "TestFiles.h"
-#include "TestProcess.h"
+#include "tests/common/TestFiles.h"
+#include "tests/commandcom/TestProcess.h"
 
 // Files by "C:/path" (on drive C:) or "./path" (in the current folder),
 // with their whole text.

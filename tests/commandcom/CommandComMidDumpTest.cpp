@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "CommandComFixture.h"
-#include "ProcessState.h"
+#include "tests/commandcom/CommandComFixture.h"
+#include "tests/common/ProcessState.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "ArgumentVector.h"
-#include "CommandComFixture.h"
-#include "TerminalEcho.h"
-#include "TestFiles.h"
+#include "posix/shell/ArgumentVector.h"
+#include "tests/commandcom/CommandComFixture.h"
+#include "posix/commandcom/TerminalEcho.h"
+#include "tests/common/TestFiles.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "CommandComFixture.h"
+#include "tests/commandcom/CommandComFixture.h"
 
 namespace {
 

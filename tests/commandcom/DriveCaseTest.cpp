@@ -1,5 +1,5 @@
 // Names on drive C: whatever their case, read off a real folder.
-#include "DriveCase.h"
+#include "posix/shell/DriveCase.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "TestFiles.h"
+#include "tests/common/TestFiles.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "CommandComFixture.h"
+#include "tests/commandcom/CommandComFixture.h"
 
 namespace {
 

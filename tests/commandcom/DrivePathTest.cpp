@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "DrivePath.h"
-#include "DriveRoot.h"
+#include "posix/shell/DrivePath.h"
+#include "posix/shell/DriveRoot.h"
 
 namespace {
 

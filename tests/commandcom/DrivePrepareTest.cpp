@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "CommandComFixture.h"
-#include "TestProcess.h"
+#include "tests/commandcom/CommandComFixture.h"
+#include "tests/commandcom/TestProcess.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "DriveProgram.h"
+#include "shared/shell/DriveProgram.h"
 
 namespace {
 

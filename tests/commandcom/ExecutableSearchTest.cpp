@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ExecutableSearch.h"
+#include "posix/shell/ExecutableSearch.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "HandOverText.h"
+#include "shared/shell/HandOverText.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "CommandMessages.h"
+#include "shared/commandcom/CommandMessages.h"
 
 namespace {
 

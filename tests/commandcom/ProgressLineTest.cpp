@@ -1,6 +1,6 @@
 // The progress line's rules, driven tick by tick: a pipe stands for the
 // terminal and a scratch file for the output.
-#include "ProgressLine.h"
+#include "shared/commandcom/ProgressLine.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "TestProcess.h"
+#include "tests/commandcom/TestProcess.h"
 
 namespace {
 

@@ -27,13 +27,13 @@
 #include <thread>
 #include <vector>
 
-#include "DriveProgram.h"
-#include "LaunchTitle.h"
-#include "ProcessState.h"
-#include "ShellApi.h"
-#include "Terminal.h"
-#include "TestFiles.h"
-#include "TestProcess.h"
+#include "shared/shell/DriveProgram.h"
+#include "shared/shell/LaunchTitle.h"
+#include "tests/common/ProcessState.h"
+#include "shared/shell/ShellApi.h"
+#include "posix/shell/Terminal.h"
+#include "tests/common/TestFiles.h"
+#include "tests/commandcom/TestProcess.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "TestProcess.h"
+#include "tests/commandcom/TestProcess.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <stdexcept>
 
-#include "ArgumentVector.h"
-#include "ProcessState.h"
+#include "posix/shell/ArgumentVector.h"
+#include "tests/common/ProcessState.h"
 
 extern char** environ;
 

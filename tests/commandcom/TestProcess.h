@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "TestFiles.h"
+#include "tests/common/TestFiles.h"
 
 struct TProcessResult {
   int Status = -1;  // exit status, 128 + signal, or -1 when it had to be killed

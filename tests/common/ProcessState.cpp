@@ -1,4 +1,4 @@
-#include "ProcessState.h"
+#include "tests/common/ProcessState.h"
 
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "TestFiles.h"
+#include "tests/common/TestFiles.h"
 
 namespace {
 

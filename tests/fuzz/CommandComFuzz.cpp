@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "ClientPassword.h"
-#include "CommandLine.h"
-#include "DrivePath.h"
-#include "HandOverText.h"
+#include "shared/commandcom/ClientPassword.h"
+#include "shared/shell/CommandLine.h"
+#include "posix/shell/DrivePath.h"
+#include "shared/shell/HandOverText.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "BackupRequest.h"
-#include "CommandLine.h"
-#include "DrivePath.h"
+#include "backup/BackupRequest.h"
+#include "shared/shell/CommandLine.h"
+#include "posix/shell/DrivePath.h"
 
 namespace {
 

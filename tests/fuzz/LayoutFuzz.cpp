@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "LayoutParser.h"
+#include "shared/forms/LayoutParser.h"
 
 namespace {
 

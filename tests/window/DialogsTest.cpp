@@ -15,9 +15,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "Application.h"
-#include "Dialogs.h"
-#include "ModalBoxes.h"
+#include "shared/forms/Application.h"
+#include "shared/forms/Dialogs.h"
+#include "tests/window/ModalBoxes.h"
 
 namespace {
 

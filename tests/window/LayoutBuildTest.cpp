@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Form.h"
-#include "QtNative.h"
+#include "shared/forms/Form.h"
+#include "qt/forms/QtNative.h"
 
 class TProbeForm : public TForm {
  public:

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "LayoutParser.h"
+#include "shared/forms/LayoutParser.h"
 
 namespace {
 

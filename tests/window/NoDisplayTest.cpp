@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TestProcess.h"
+#include "tests/commandcom/TestProcess.h"
 
 namespace {
 

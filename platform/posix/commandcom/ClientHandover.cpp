@@ -1,4 +1,4 @@
-#include "ClientHandover.h"
+#include "posix/commandcom/ClientHandover.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -12,13 +12,13 @@
 #include <cstring>
 #include <filesystem>
 
-#include "ArgumentVector.h"
-#include "ClientPassword.h"
-#include "CommandMessages.h"
-#include "DrivePath.h"
-#include "DrivePrepare.h"
-#include "DriveRoot.h"
-#include "StopSignals.h"
+#include "posix/shell/ArgumentVector.h"
+#include "shared/commandcom/ClientPassword.h"
+#include "shared/commandcom/CommandMessages.h"
+#include "posix/shell/DrivePath.h"
+#include "posix/shell/DrivePrepare.h"
+#include "posix/shell/DriveRoot.h"
+#include "posix/commandcom/StopSignals.h"
 
 namespace {
 

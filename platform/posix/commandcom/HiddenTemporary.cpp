@@ -1,4 +1,4 @@
-#include "HiddenTemporary.h"
+#include "posix/commandcom/HiddenTemporary.h"
 
 #include <fcntl.h>
 #include <sys/random.h>

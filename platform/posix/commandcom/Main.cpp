@@ -27,19 +27,19 @@
 #include <string_view>
 #include <utility>
 
-#include "ClientHandover.h"
-#include "CommandLine.h"
-#include "CommandMessages.h"
-#include "DrivePath.h"
-#include "DrivePrepare.h"
-#include "DriveRoot.h"
-#include "LaunchProtocol.h"
-#include "Notice.h"
-#include "ProgramLookup.h"
-#include "Redirections.h"
-#include "RunProgram.h"
-#include "StopSignals.h"
-#include "TakeHandOver.h"
+#include "posix/commandcom/ClientHandover.h"
+#include "shared/shell/CommandLine.h"
+#include "shared/commandcom/CommandMessages.h"
+#include "posix/shell/DrivePath.h"
+#include "posix/shell/DrivePrepare.h"
+#include "posix/shell/DriveRoot.h"
+#include "shared/shell/LaunchProtocol.h"
+#include "posix/commandcom/Notice.h"
+#include "posix/commandcom/ProgramLookup.h"
+#include "posix/commandcom/Redirections.h"
+#include "posix/commandcom/RunProgram.h"
+#include "posix/commandcom/StopSignals.h"
+#include "posix/commandcom/TakeHandOver.h"
 
 namespace {
 

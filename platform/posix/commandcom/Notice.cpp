@@ -1,4 +1,4 @@
-#include "Notice.h"
+#include "posix/commandcom/Notice.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "ArgumentVector.h"
-#include "NoticeStart.h"
+#include "posix/shell/ArgumentVector.h"
+#include "posix/shell/NoticeStart.h"
 
 namespace {
 

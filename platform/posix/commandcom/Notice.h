@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "CommandMessages.h"
+#include "shared/commandcom/CommandMessages.h"
 
 // Folder, when not empty, is what the notice's action opens.
 void SendNotice(const TNoticeText& Text, const std::string& Folder);

@@ -1,13 +1,13 @@
-#include "ProgramLookup.h"
+#include "posix/commandcom/ProgramLookup.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "ClientHandover.h"
-#include "CommandMessages.h"
-#include "DrivePath.h"
-#include "DriveRoot.h"
-#include "ExecutableSearch.h"
+#include "posix/commandcom/ClientHandover.h"
+#include "shared/commandcom/CommandMessages.h"
+#include "posix/shell/DrivePath.h"
+#include "posix/shell/DriveRoot.h"
+#include "posix/shell/ExecutableSearch.h"
 
 std::optional<std::string> FindProgram(const std::string& Name, std::string* Error) {
   std::optional<std::string> Found;

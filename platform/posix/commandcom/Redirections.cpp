@@ -1,4 +1,4 @@
-#include "Redirections.h"
+#include "posix/commandcom/Redirections.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,10 +8,10 @@
 #include <cstring>
 #include <utility>
 
-#include "CommandMessages.h"
-#include "DrivePath.h"
-#include "DriveRoot.h"
-#include "HiddenTemporary.h"
+#include "shared/commandcom/CommandMessages.h"
+#include "posix/shell/DrivePath.h"
+#include "posix/shell/DriveRoot.h"
+#include "posix/commandcom/HiddenTemporary.h"
 
 namespace {
 

@@ -29,8 +29,8 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
-#include "CommandMessages.h"
+#include "shared/shell/CommandLine.h"
+#include "shared/commandcom/CommandMessages.h"
 
 // Owns the descriptors and the temporary files; -1 where the command keeps
 // command.com's own. Destroying it without Commit discards the temporaries.

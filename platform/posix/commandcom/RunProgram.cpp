@@ -1,4 +1,4 @@
-#include "RunProgram.h"
+#include "posix/commandcom/RunProgram.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -15,11 +15,11 @@
 #include <initializer_list>
 #include <utility>
 
-#include "ArgumentVector.h"
-#include "CommandMessages.h"
-#include "ProgressLine.h"
-#include "StopSignals.h"
-#include "TerminalEcho.h"
+#include "posix/shell/ArgumentVector.h"
+#include "shared/commandcom/CommandMessages.h"
+#include "shared/commandcom/ProgressLine.h"
+#include "posix/commandcom/StopSignals.h"
+#include "posix/commandcom/TerminalEcho.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "Redirections.h"
+#include "posix/commandcom/Redirections.h"
 
 struct TProgram {
   std::string Name;  // as the command names it, for messages

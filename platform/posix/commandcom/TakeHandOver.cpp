@@ -1,4 +1,4 @@
-#include "TakeHandOver.h"
+#include "posix/commandcom/TakeHandOver.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "CommandMessages.h"
-#include "LaunchProtocol.h"
+#include "shared/commandcom/CommandMessages.h"
+#include "shared/shell/LaunchProtocol.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "HandOverText.h"
+#include "shared/shell/HandOverText.h"
 
 // What Path handed over; nothing, with *Error set to one sentence, when it
 // fails a check, cannot be read or is not of the launch's form.

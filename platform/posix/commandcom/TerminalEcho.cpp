@@ -1,4 +1,4 @@
-#include "TerminalEcho.h"
+#include "posix/commandcom/TerminalEcho.h"
 
 #include <termios.h>
 

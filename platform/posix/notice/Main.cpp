@@ -14,7 +14,7 @@
 #include <optional>
 #include <string>
 
-#include "ExecutableSearch.h"
+#include "posix/shell/ExecutableSearch.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // DOS paths on POSIX name files in drive C:'s folder.
-#include "DosFiles.h"
+#include "shared/shell/DosFiles.h"
 
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
-#include "DriveRoot.h"
+#include "posix/shell/DriveRoot.h"
 
 bool DosFileExists(const std::string& DosPath) {
   const std::optional<std::string> Path = MapDrivePath(DosPath, nullptr);

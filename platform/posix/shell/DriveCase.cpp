@@ -1,4 +1,4 @@
-#include "DriveCase.h"
+#include "posix/shell/DriveCase.h"
 
 #include <dirent.h>
 #include <locale.h>
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "DriveMessages.h"
+#include "shared/commandcom/DriveMessages.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "DriveFolderCheck.h"
+#include "posix/shell/DriveFolderCheck.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "DriveMessages.h"
+#include "shared/commandcom/DriveMessages.h"
 
 namespace {
 

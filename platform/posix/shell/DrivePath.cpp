@@ -1,8 +1,8 @@
-#include "DrivePath.h"
+#include "posix/shell/DrivePath.h"
 
 #include <vector>
 
-#include "DriveMessages.h"
+#include "shared/commandcom/DriveMessages.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "DrivePrepare.h"
+#include "posix/shell/DrivePrepare.h"
 
 #include <limits.h>
 #include <sys/stat.h>
@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "DriveMessages.h"
-#include "DriveRoot.h"
-#include "ExecutableSearch.h"
-#include "LaunchProtocol.h"
+#include "shared/commandcom/DriveMessages.h"
+#include "posix/shell/DriveRoot.h"
+#include "posix/shell/ExecutableSearch.h"
+#include "shared/shell/LaunchProtocol.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include <optional>
 #include <string>
 
-#include "DriveProgram.h"
+#include "shared/shell/DriveProgram.h"
 
 // True when drive C:'s folder exists (or was created), or is left alone as
 // not the user's own; false with *Error set to one sentence when it cannot

@@ -1,4 +1,4 @@
-#include "DriveRoot.h"
+#include "posix/shell/DriveRoot.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -7,11 +7,11 @@
 #include <filesystem>
 #include <utility>
 
-#include "DriveCase.h"
-#include "DriveFolderCheck.h"
-#include "DriveMessages.h"
-#include "DrivePath.h"
-#include "LaunchProtocol.h"
+#include "posix/shell/DriveCase.h"
+#include "posix/shell/DriveFolderCheck.h"
+#include "shared/commandcom/DriveMessages.h"
+#include "posix/shell/DrivePath.h"
+#include "shared/shell/LaunchProtocol.h"
 
 namespace {
 

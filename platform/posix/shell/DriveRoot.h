@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-#include "DriveProgram.h"
+#include "shared/shell/DriveProgram.h"
 
 // Drive C:'s folder and the drive program from a hand-over: from then on
 // DriveCRoot gives Root (or the error for no folder) and

@@ -1,4 +1,4 @@
-#include "ExecutableSearch.h"
+#include "posix/shell/ExecutableSearch.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

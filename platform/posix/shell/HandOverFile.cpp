@@ -1,4 +1,4 @@
-#include "HandOverFile.h"
+#include "posix/shell/HandOverFile.h"
 
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "LaunchProtocol.h"
+#include "shared/shell/LaunchProtocol.h"
 
 namespace {
 

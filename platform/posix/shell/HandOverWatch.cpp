@@ -1,4 +1,4 @@
-#include "HandOverWatch.h"
+#include "posix/shell/HandOverWatch.h"
 
 #include <poll.h>
 #include <signal.h>

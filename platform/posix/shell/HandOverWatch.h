@@ -21,7 +21,7 @@
 
 #include <string>
 
-#include "HandOverFile.h"
+#include "posix/shell/HandOverFile.h"
 
 inline constexpr int HandOverLifetimeMs = 60'000;
 

@@ -1,4 +1,4 @@
-#include "NoticeStart.h"
+#include "posix/shell/NoticeStart.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

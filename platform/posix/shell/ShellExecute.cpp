@@ -16,19 +16,19 @@
 #include <utility>
 #include <vector>
 
-#include "ArgumentVector.h"
-#include "CommandMessages.h"
-#include "DriveProgram.h"
-#include "DriveRoot.h"
-#include "ExecutableSearch.h"
-#include "HandOverFile.h"
-#include "HandOverText.h"
-#include "HandOverWatch.h"
-#include "LaunchProtocol.h"
-#include "LaunchTitle.h"
-#include "NoticeStart.h"
-#include "ShellApi.h"
-#include "Terminal.h"
+#include "posix/shell/ArgumentVector.h"
+#include "shared/commandcom/CommandMessages.h"
+#include "shared/shell/DriveProgram.h"
+#include "posix/shell/DriveRoot.h"
+#include "posix/shell/ExecutableSearch.h"
+#include "posix/shell/HandOverFile.h"
+#include "shared/shell/HandOverText.h"
+#include "posix/shell/HandOverWatch.h"
+#include "shared/shell/LaunchProtocol.h"
+#include "shared/shell/LaunchTitle.h"
+#include "posix/shell/NoticeStart.h"
+#include "shared/shell/ShellApi.h"
+#include "posix/shell/Terminal.h"
 
 #if __has_include(<linux/close_range.h>)
 #include <linux/close_range.h>

@@ -1,9 +1,9 @@
-#include "Terminal.h"
+#include "posix/shell/Terminal.h"
 
 #include <filesystem>
 #include <string_view>
 
-#include "ExecutableSearch.h"
+#include "posix/shell/ExecutableSearch.h"
 
 namespace {
 

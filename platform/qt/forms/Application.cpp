@@ -1,6 +1,6 @@
 // The Qt backend of the application object: Qt's QApplication and its
 // event loop.
-#include "Application.h"
+#include "shared/forms/Application.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -12,8 +12,8 @@
 #include <QPixmap>
 #include <QString>
 
-#include "DisplayOpening.h"
-#include "ProgramIcon.h"
+#include "qt/forms/DisplayOpening.h"
+#include "qt/forms/ProgramIcon.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The Qt backend of the shared controls: each one is a Qt widget made
 // inside its parent's widget.
-#include "Controls.h"
+#include "shared/forms/Controls.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -16,8 +16,8 @@
 #include <limits>
 #include <map>
 
-#include "MingFaces.h"
-#include "QtNative.h"
+#include "shared/forms/MingFaces.h"
+#include "qt/forms/QtNative.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Dialogs.h"
+#include "shared/forms/Dialogs.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -8,7 +8,7 @@
 #include <QString>
 #include <algorithm>
 
-#include "Application.h"
+#include "shared/forms/Application.h"
 
 namespace {
 

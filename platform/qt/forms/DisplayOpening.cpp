@@ -1,4 +1,4 @@
-#include "DisplayOpening.h"
+#include "qt/forms/DisplayOpening.h"
 
 #include <QByteArray>
 #include <QMessageLogContext>

@@ -1,9 +1,9 @@
 // The Qt backend of the form: a top-level widget.
-#include "Form.h"
+#include "shared/forms/Form.h"
 
 #include <utility>
 
-#include "QtNative.h"
+#include "qt/forms/QtNative.h"
 
 TForm::TForm(std::string_view LayoutText, std::string SourceName)
     : TControl(nullptr, std::make_unique<TNative>(new QWidget)),

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "Controls.h"
+#include "shared/forms/Controls.h"
 
 struct TControl::TNative {
   explicit TNative(QWidget* Widget) : Widget(Widget) {}

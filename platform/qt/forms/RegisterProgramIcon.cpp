@@ -1,7 +1,7 @@
 // Compiled into the program itself (not a library, whose unreferenced
 // objects the linker would drop), so the icon is registered before main.
 #include "MainIcon.h"
-#include "ProgramIcon.h"
+#include "qt/forms/ProgramIcon.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ClientOptionFiles.h"
+#include "shared/commandcom/ClientOptionFiles.h"
 
 #include <algorithm>
 #include <filesystem>

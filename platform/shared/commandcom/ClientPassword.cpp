@@ -1,4 +1,4 @@
-#include "ClientPassword.h"
+#include "shared/commandcom/ClientPassword.h"
 
 #include <algorithm>
 #include <string_view>

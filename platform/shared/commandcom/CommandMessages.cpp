@@ -1,4 +1,4 @@
-#include "CommandMessages.h"
+#include "shared/commandcom/CommandMessages.h"
 
 #include <algorithm>
 #include <cstdio>

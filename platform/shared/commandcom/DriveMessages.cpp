@@ -1,6 +1,6 @@
-#include "DriveMessages.h"
+#include "shared/commandcom/DriveMessages.h"
 
-#include "CommandMessages.h"
+#include "shared/commandcom/CommandMessages.h"
 
 std::string NotADrivePathMessage(const std::string& Path) {
   return InBothLanguages("路徑 " + Path + " 不是以磁碟機代號開頭。",

@@ -1,4 +1,4 @@
-#include "ProgressLine.h"
+#include "shared/commandcom/ProgressLine.h"
 
 #ifdef _WIN32
 #include <windows.h>

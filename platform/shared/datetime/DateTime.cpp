@@ -1,4 +1,4 @@
-#include "DateTime.h"
+#include "shared/datetime/DateTime.h"
 
 #include <cctype>
 #include <ctime>

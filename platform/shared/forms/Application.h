@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Form.h"
+#include "shared/forms/Form.h"
 
 // The title a program file gets: its name without folder and without
 // everything from the first "." on, every character after the first in

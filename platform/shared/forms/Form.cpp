@@ -1,7 +1,7 @@
-#include "Form.h"
+#include "shared/forms/Form.h"
 
-#include "LayoutBuilder.h"
-#include "LayoutError.h"
+#include "shared/forms/LayoutBuilder.h"
+#include "shared/forms/LayoutError.h"
 
 const TPublishedMember* TPublishedClass::Find(std::string_view Name) const {
   for (const TPublishedMember& Member : Members) {

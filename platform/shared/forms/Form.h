@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Controls.h"
+#include "shared/forms/Controls.h"
 
 class TForm;
 

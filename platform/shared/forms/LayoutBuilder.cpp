@@ -1,4 +1,4 @@
-#include "LayoutBuilder.h"
+#include "shared/forms/LayoutBuilder.h"
 
 #include <algorithm>
 #include <climits>
@@ -7,11 +7,11 @@
 #include <variant>
 #include <vector>
 
-#include "Form.h"
-#include "LayoutError.h"
-#include "LayoutParser.h"
-#include "PropertyTable.h"
-#include "PropertyValues.h"
+#include "shared/forms/Form.h"
+#include "shared/forms/LayoutError.h"
+#include "shared/forms/LayoutParser.h"
+#include "shared/forms/PropertyTable.h"
+#include "shared/forms/PropertyValues.h"
 
 namespace {
 

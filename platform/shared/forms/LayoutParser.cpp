@@ -1,4 +1,4 @@
-#include "LayoutParser.h"
+#include "shared/forms/LayoutParser.h"
 
 #include <charconv>
 #include <optional>

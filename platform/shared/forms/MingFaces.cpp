@@ -1,4 +1,4 @@
-#include "MingFaces.h"
+#include "shared/forms/MingFaces.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
-#include "PropertyTable.h"
+#include "shared/forms/PropertyTable.h"
 
-#include "Form.h"
+#include "shared/forms/Form.h"
 
 namespace {
 

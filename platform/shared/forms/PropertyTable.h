@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "Controls.h"
-#include "PropertyValues.h"
+#include "shared/forms/Controls.h"
+#include "shared/forms/PropertyValues.h"
 
 class TForm;
 

@@ -1,10 +1,10 @@
-#include "PropertyValues.h"
+#include "shared/forms/PropertyValues.h"
 
 #include <array>
 #include <optional>
 #include <string_view>
 
-#include "LayoutError.h"
+#include "shared/forms/LayoutError.h"
 
 namespace {
 

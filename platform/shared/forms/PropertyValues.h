@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "Controls.h"
-#include "LayoutParser.h"
+#include "shared/forms/Controls.h"
+#include "shared/forms/LayoutParser.h"
 
 class TPropertyValues {
  public:

@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "shared/shell/CommandLine.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "DriveProgram.h"
+#include "shared/shell/DriveProgram.h"
 
 std::string EncodeDriveProgram(const TDriveProgram& Program) {
   std::string Text = Program.DosPath;

@@ -1,8 +1,8 @@
-#include "HandOverText.h"
+#include "shared/shell/HandOverText.h"
 
 #include <vector>
 
-#include "LaunchProtocol.h"
+#include "shared/shell/LaunchProtocol.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "DriveProgram.h"
+#include "shared/shell/DriveProgram.h"
 
 struct THandOver {
   std::string Parameters;

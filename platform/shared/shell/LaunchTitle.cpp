@@ -1,6 +1,6 @@
-#include "LaunchTitle.h"
+#include "shared/shell/LaunchTitle.h"
 
-#include "CommandLine.h"
+#include "shared/shell/CommandLine.h"
 
 std::string LaunchTitle(const char* File, const char* Parameters) {
   std::string Title = File ? File : "";

@@ -1,6 +1,6 @@
 #include <string>
 
-#include "ShellApi.h"
+#include "shared/shell/ShellApi.h"
 
 namespace {
 

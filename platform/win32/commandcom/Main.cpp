@@ -22,13 +22,13 @@
 #include <string>
 #include <string_view>
 
-#include "CommandLine.h"
-#include "CommandMessages.h"
-#include "ProgramLookup.h"
-#include "ProgressLine.h"
-#include "Redirections.h"
-#include "RunProgram.h"
-#include "StopEvents.h"
+#include "shared/shell/CommandLine.h"
+#include "shared/commandcom/CommandMessages.h"
+#include "win32/commandcom/ProgramLookup.h"
+#include "shared/commandcom/ProgressLine.h"
+#include "win32/commandcom/Redirections.h"
+#include "win32/commandcom/RunProgram.h"
+#include "win32/commandcom/StopEvents.h"
 
 namespace {
 

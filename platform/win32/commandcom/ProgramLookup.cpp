@@ -1,13 +1,13 @@
-#include "ProgramLookup.h"
+#include "win32/commandcom/ProgramLookup.h"
 
 #include <windows.h>
 
 #include <cstring>
 #include <vector>
 
-#include "CommandMessages.h"
-#include "DriveProgram.h"
-#include "LaunchProtocol.h"
+#include "shared/commandcom/CommandMessages.h"
+#include "shared/shell/DriveProgram.h"
+#include "shared/shell/LaunchProtocol.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "Redirections.h"
+#include "win32/commandcom/Redirections.h"
 
 #include <windows.h>
 
 #include <random>
 #include <utility>
 
-#include "SystemError.h"
+#include "win32/commandcom/SystemError.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "CommandLine.h"
-#include "CommandMessages.h"
+#include "shared/shell/CommandLine.h"
+#include "shared/commandcom/CommandMessages.h"
 
 // Owns the handles (HANDLE, from <windows.h>) and the temporary files;
 // nullptr where the command keeps command.com's own. Destroying it without

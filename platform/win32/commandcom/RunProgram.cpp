@@ -1,4 +1,4 @@
-#include "RunProgram.h"
+#include "win32/commandcom/RunProgram.h"
 
 #include <windows.h>
 
@@ -6,10 +6,10 @@
 #include <memory>
 #include <random>
 
-#include "CommandMessages.h"
-#include "ProgressLine.h"
-#include "StopEvents.h"
-#include "SystemError.h"
+#include "shared/commandcom/CommandMessages.h"
+#include "shared/commandcom/ProgressLine.h"
+#include "win32/commandcom/StopEvents.h"
+#include "win32/commandcom/SystemError.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Redirections.h"
+#include "win32/commandcom/Redirections.h"
 
 struct TProgram {
   std::string Name;  // as the command names it, for messages

@@ -1,4 +1,4 @@
-#include "StopEvents.h"
+#include "win32/commandcom/StopEvents.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "SystemError.h"
+#include "win32/commandcom/SystemError.h"
 
 #include <windows.h>
 

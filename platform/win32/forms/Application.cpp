@@ -1,9 +1,9 @@
 // The Win32 backend of the application object: the system's message loop,
 // with the dialog keys of a dialog box on every form.
-#include "Application.h"
+#include "shared/forms/Application.h"
 
-#include "WideText.h"
-#include "Win32Native.h"
+#include "win32/forms/WideText.h"
+#include "win32/forms/Win32Native.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The Win32 backend of the shared controls: each one is a window of the
 // system's own classes (BUTTON, STATIC, EDIT) made inside its parent's
 // window.
-#include "Controls.h"
+#include "shared/forms/Controls.h"
 
 #include <algorithm>
 #include <string>
 
-#include "MingFaces.h"
-#include "WideText.h"
-#include "Win32Native.h"
+#include "shared/forms/MingFaces.h"
+#include "win32/forms/WideText.h"
+#include "win32/forms/Win32Native.h"
 
 namespace {
 

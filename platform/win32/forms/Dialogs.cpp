@@ -1,13 +1,13 @@
 // The message boxes are the system's own, without an owner: the system
 // centres them on the screen, and MB_TASKMODAL keeps the program's windows
 // disabled while one is open.
-#include "Dialogs.h"
+#include "shared/forms/Dialogs.h"
 
 #include <cwchar>
 
-#include "Application.h"
-#include "WideText.h"
-#include "Win32Native.h"
+#include "shared/forms/Application.h"
+#include "win32/forms/WideText.h"
+#include "win32/forms/Win32Native.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // The Win32 backend of the form: a top-level window of a class of ours
 // that holds the controls.
-#include "Form.h"
+#include "shared/forms/Form.h"
 
 #include <map>
 #include <utility>
 
-#include "Application.h"
-#include "WideText.h"
-#include "Win32Native.h"
+#include "shared/forms/Application.h"
+#include "win32/forms/WideText.h"
+#include "win32/forms/Win32Native.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "WideText.h"
+#include "win32/forms/WideText.h"
 
 #include <windows.h>
 

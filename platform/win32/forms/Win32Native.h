@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "Controls.h"
+#include "shared/forms/Controls.h"
 
 struct TControl::TNative {
   explicit TNative(HWND Window) : Window(Window) {}

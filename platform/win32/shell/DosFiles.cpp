@@ -1,9 +1,9 @@
 // DOS paths on Windows are the system's own paths, used as they are.
-#include "DosFiles.h"
+#include "shared/shell/DosFiles.h"
 
 #include <windows.h>
 
-#include "WideText.h"
+#include "win32/forms/WideText.h"
 
 // The attributes of a symbolic link are its own, not its target's, so a
 // link counts even when it points nowhere. Unreadable counts as absent, as

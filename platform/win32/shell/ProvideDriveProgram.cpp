@@ -1,9 +1,9 @@
-#include "DriveProgram.h"
+#include "shared/shell/DriveProgram.h"
 
 #include <windows.h>
 
-#include "LaunchProtocol.h"
-#include "WideText.h"
+#include "shared/shell/LaunchProtocol.h"
+#include "win32/forms/WideText.h"
 
 // Drive C: is the system's own here: the dump utility is at its DOS path
 // or nowhere, and command.com runs it from there, so nothing is linked.

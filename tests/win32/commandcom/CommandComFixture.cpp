@@ -1,4 +1,4 @@
-#include "CommandComFixture.h"
+#include "tests/win32/commandcom/CommandComFixture.h"
 
 #include <windows.h>
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "CommandComFixture.h"
-#include "DriveProgram.h"
-#include "WideText.h"
+#include "tests/win32/commandcom/CommandComFixture.h"
+#include "shared/shell/DriveProgram.h"
+#include "win32/forms/WideText.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "ProgressLine.h"
+#include "shared/commandcom/ProgressLine.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Application.h"
+#include "shared/forms/Application.h"
 
 namespace {
 

@@ -32,8 +32,8 @@
 #include <functional>
 #include <string>
 
-#include "ProbeProtocol.h"
-#include "WideText.h"
+#include "tests/win32/window/ProbeProtocol.h"
+#include "win32/forms/WideText.h"
 
 namespace {
 

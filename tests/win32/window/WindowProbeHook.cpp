@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "ProbeProtocol.h"
-#include "WideText.h"
+#include "tests/win32/window/ProbeProtocol.h"
+#include "win32/forms/WideText.h"
 
 namespace {
 
