@@ -1,8 +1,9 @@
 // What command.com says, on every system alike: its one-sentence errors and
 // the note it shows under a failed command in a window of its own, each in
 // the window's language on one line, then in English on the next. The note
-// gives the exit status and what became of the file the command was to
-// replace, e.g.
+// gives the exit status (with its meaning where the system ended the
+// program, ExitStatusWords.h) and what became of the file the command was
+// to replace, e.g.
 //   命令失敗 (結束代碼 2)。原有的 c:\shop.sql 已保留。按 Enter 關閉此視窗。
 //   The command failed (exit code 2). The earlier c:\shop.sql was kept. Press Enter
 //   to close this window.
