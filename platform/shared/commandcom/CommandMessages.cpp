@@ -101,6 +101,15 @@ std::string AccessDeniedMessage(const std::string& Target) {
   return InBothLanguages("存取被拒：" + Target, "Access is denied: " + Target);
 }
 
+std::string WriteAccessDeniedMessage(const std::string& Target) {
+  return InBothLanguages(
+      "存取被拒：" + Target + "。請取得寫入它所在資料夾的權限，或改以有此權限的使用者執行；" +
+          "若它是唯讀檔案，請先取消唯讀。",
+      "Access is denied: " + Target +
+          ". Get write access to its folder, or run as a user who has it; if it is a read-only "
+          "file, make it writable first.");
+}
+
 std::string FileNotFoundMessage(const std::string& Target) {
   return InBothLanguages("系統找不到指定的檔案：" + Target,
                          "The system cannot find the file specified: " + Target);

@@ -60,7 +60,10 @@ std::string InBothLanguages(const std::string& Chinese, const std::string& Engli
 std::string UsageMessage();                                  // no "/c COMMAND"
 std::string SyntaxErrorMessage();                            // ParseCommand gave nothing
 std::string BadCommandMessage(const std::string& Name);      // program not found
-std::string AccessDeniedMessage(const std::string& Target);  // a folder or a read-only file
+std::string AccessDeniedMessage(const std::string& Target);  // "<" from a file not readable
+// ">" to a folder, a read-only file or into a folder not writable, with
+// what to do about it.
+std::string WriteAccessDeniedMessage(const std::string& Target);
 std::string FileNotFoundMessage(const std::string& Target);  // "<" from a file not there
 std::string PathNotFoundMessage(const std::string& Target);  // ">" into a folder not there
 std::string CannotOpenMessage(const std::string& Target, const std::string& Reason);
