@@ -66,8 +66,7 @@ TEST(ExitStatusWords, NamesTheSystemsEndsOfAProgram) {
        "crashed"},
       {"a system error of no known meaning is still its hex code", 0xC0000001,
        "0xC0000001\n0xC0000001"},
-      {"a large status of the program's own is its number", 0x10000000,
-       "268435456\n268435456"},
+      {"a large status of the program's own is its number", 0x10000000, "268435456\n268435456"},
   };
   for (const TStatusCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);

@@ -41,9 +41,10 @@ TEST_F(CommandComTest, ReplacesATargetOnlyWithACompleteResult) {
        "檔案，請先取消唯讀。\nAccess is denied: sub. Get write access to its folder, or run as "
        "a user who has it; if it is a read-only file, make it writable first.\n"},
       {"a read-only target is refused before the program runs", "/c both > readonly.txt", 1, "",
-       "存取被拒：readonly.txt。請取得寫入它所在資料夾的權限，或改以有此權限的使用者執行；若它是唯讀"
-       "檔案，請先取消唯讀。\nAccess is denied: readonly.txt. Get write access to its folder, or run as "
-       "a user who has it; if it is a read-only file, make it writable first.\n"},
+       "存取被拒：readonly.txt。請取得寫入它所在資料夾的權限，或改以有此權限的使用者執行；"
+       "若它是唯讀檔案，請先取消唯讀。\nAccess is denied: readonly.txt. Get write access to "
+       "its folder, or run as a user who has it; if it is a read-only file, make it writable "
+       "first.\n"},
       {"a target in a folder that is not there", "/c both > nowhere\\x.sql", 1, "",
        "系統找不到指定的路徑：nowhere\\x.sql\nThe system cannot find the path specified: "
        "nowhere\\x.sql\n"},

@@ -75,17 +75,17 @@ std::string ParametersFor(const TLengthCase& Case) {
   std::string Fill;
   for (int Each = 0; Each < 10000; ++Each)
     Fill += Case.Filler;
-  const std::size_t Units = WideFromUtf8("\"" + CommandComPath() + "\" " + Head + Fill + Tail).size();
+  const std::size_t Units =
+      WideFromUtf8("\"" + CommandComPath() + "\" " + Head + Fill + Tail).size();
   return Head + Fill + std::string(Case.Units - Units, 'x') + Tail;
 }
 
 TEST_F(ShellExecuteTest, RefusesACommandLineLongerThanTheSystemTakes) {
   const std::vector<TLengthCase> Cases = {
-      {"the longest line the system takes starts and reaches command.com whole", "emit", "x",
-       32766, true},
-      {"one unit more is refused, and nothing starts", "hang", "x", 32767, false},
-      {"a Chinese character counts as one unit, not as its three bytes", "emit", "商", 32766,
+      {"the longest line the system takes starts and reaches command.com whole", "emit", "x", 32766,
        true},
+      {"one unit more is refused, and nothing starts", "hang", "x", 32767, false},
+      {"a Chinese character counts as one unit, not as its three bytes", "emit", "商", 32766, true},
       {"a character beyond U+FFFF counts as the two units it takes", "hang", "😀", 32767, false},
       {"a command with a password of 40,000 characters", "hang", "x", 40100, false},
   };
@@ -117,9 +117,9 @@ TEST_F(ShellExecuteTest, RefusesACommandLineLongerThanTheSystemTakes) {
     }
     // Compared as a whole, shown by its size: 32 KB of filler helps nobody.
     const TFiles Files = CurrentFiles();
-    EXPECT_TRUE(Files == Expected) << Files.size() << " files, out.sql of "
-                                   << (Files.count("out.sql") ? Files.at("out.sql").size() : 0)
-                                   << " bytes";
+    EXPECT_TRUE(Files == Expected)
+        << Files.size() << " files, out.sql of "
+        << (Files.count("out.sql") ? Files.at("out.sql").size() : 0) << " bytes";
   }
 }
 
