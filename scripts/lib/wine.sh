@@ -21,7 +21,9 @@
 #                       folder's programs into the desktop's menus
 #   LC_ALL=C.UTF-8      Wine names Linux files in the locale's character
 #                       set, and under C's ASCII it cannot make 商店.sql
-# and WINE_PREFIX_LOG, where Wine's own messages go. Its windows go to the
+# and WINE_PREFIX_LOG, where Wine's own messages go. Consoles in the folder
+# draw in $WINE_CONSOLE_FACE (HKCU\Console FaceName), which has the
+# Chinese glyphs of command.com's notes. Its windows go to the
 # X display when there is one (DISPLAY), else to Wine's null display, where
 # they exist unseen: a console, too, is a window, and without any display
 # its programs could neither write to it nor read it. Should the calling
@@ -31,6 +33,9 @@
 # cannot be made ready.
 
 WINE_SH=$(realpath "${BASH_SOURCE[0]}")
+# The consoles' face: Traditional Chinese and fixed-width Latin, from
+# fonts-arphic-uming (scripts/setup).
+WINE_CONSOLE_FACE="AR PL UMing TW"
 # shellcheck source=process.sh
 source "$(dirname "$WINE_SH")/process.sh"
 
@@ -54,8 +59,11 @@ wine_prefix_start() {
   export WINE_PREFIX_LOG=$dir/wine.log
   mkdir "$WINEPREFIX"
   # Before the first program starts, as the desktop picks its display once.
+  # Consoles draw in a face with Chinese glyphs: Wine's own choice, Liberation
+  # Mono, has none, and half of every note of command.com would be boxes.
   printf '%s\n' 'WINE REGISTRY Version 2' '' '[Software\\Wine\\Drivers]' \
-    '"Graphics"="x11,null"' >"$WINEPREFIX/user.reg"
+    '"Graphics"="x11,null"' '' '[Console]' "\"FaceName\"=\"$WINE_CONSOLE_FACE\"" \
+    >"$WINEPREFIX/user.reg"
   WINE_PREFIX_DIR=$dir
   # In the foreground, detached: its id is known, and it holds no pipe of
   # the caller's (the one ctest's summary is read from, say) open.

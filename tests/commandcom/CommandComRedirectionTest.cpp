@@ -42,7 +42,9 @@ TEST_F(CommandComTest, RedirectsInputAndOutput) {
        128 + SIGTERM, ""},
       {"a failing program creates no file", "/c status 3 > fresh.txt", 3, ""},
       {"a folder as the target is refused before the program runs", "/c args x > sub", 1, "",
-       "存取被拒：sub\nAccess is denied: sub\n"},
+       "存取被拒：sub。請取得寫入它所在資料夾的權限，或改以有此權限的使用者執行；若它是唯讀檔案，"
+       "請先取消唯讀。\nAccess is denied: sub. Get write access to its folder, or run as a user "
+       "who has it; if it is a read-only file, make it writable first.\n"},
       {"the last output redirection wins and all are created",
        "/c args x > first.txt >> second.txt", 0, "", "",
        TFiles{{"./first.txt", ""}, {"./second.txt", "[x]\n"}}},

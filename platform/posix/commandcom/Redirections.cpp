@@ -30,7 +30,8 @@ std::string OpenFailure(TRedirectionKind Kind, const std::string& Target, int Er
     case EPERM:
     case EROFS:
     case EISDIR:
-      return AccessDeniedMessage(Target);
+      return Kind == TRedirectionKind::Input ? AccessDeniedMessage(Target)
+                                             : WriteAccessDeniedMessage(Target);
     default:
       return CannotOpenMessage(Target, std::strerror(Errno));
   }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "shared/commandcom/ExitStatusWords.h"
+
 namespace {
 
 std::string Octal(unsigned Mode) {
@@ -15,9 +17,9 @@ std::string Octal(unsigned Mode) {
 }  // namespace
 
 std::string FailureNote(int Status, const std::optional<TOutputTarget>& Replaced) {
-  const std::string Code = std::to_string(Status);
-  std::string Chinese = "命令失敗 (結束代碼 " + Code + ")。";
-  std::string English = "The command failed (exit code " + Code + ").";
+  const TExitStatusWords Code = ExitStatusWords(Status);
+  std::string Chinese = "命令失敗 (結束代碼 " + Code.Chinese + ")。";
+  std::string English = "The command failed (exit code " + Code.English + ").";
   const std::string Named =
       Replaced ? Replaced->Typed + (Replaced->Real.empty() ? "" : " (" + Replaced->Real + ")") : "";
   if (Replaced && Replaced->Existed) {
@@ -52,9 +54,9 @@ TNoticeText SuccessNotice(const std::string& RealPath, long long Written, long l
 
 TNoticeText FailureNotice(int Status, const std::string& Reason, const std::string& RealPath,
                           bool Existed) {
-  const std::string Code = std::to_string(Status);
-  std::string Why = Reason.empty() ? "命令失敗 (結束代碼 " + Code +
-                                         ") The command failed (exit code " + Code + ")"
+  const TExitStatusWords Code = ExitStatusWords(Status);
+  std::string Why = Reason.empty() ? "命令失敗 (結束代碼 " + Code.Chinese +
+                                         ") The command failed (exit code " + Code.English + ")"
                                    : Reason;
   std::replace(Why.begin(), Why.end(), '\n', ' ');
   const std::string Outcome = Existed ? "原有的檔案已保留 The earlier file was kept: " + RealPath
@@ -97,6 +99,15 @@ std::string MissingWindowsClientMessage(const std::string& Name, const std::stri
 
 std::string AccessDeniedMessage(const std::string& Target) {
   return InBothLanguages("存取被拒：" + Target, "Access is denied: " + Target);
+}
+
+std::string WriteAccessDeniedMessage(const std::string& Target) {
+  return InBothLanguages(
+      "存取被拒：" + Target + "。請取得寫入它所在資料夾的權限，或改以有此權限的使用者執行；" +
+          "若它是唯讀檔案，請先取消唯讀。",
+      "Access is denied: " + Target +
+          ". Get write access to its folder, or run as a user who has it; if it is a read-only "
+          "file, make it writable first.");
 }
 
 std::string FileNotFoundMessage(const std::string& Target) {

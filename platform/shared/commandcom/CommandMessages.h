@@ -1,8 +1,9 @@
 // What command.com says, on every system alike: its one-sentence errors and
 // the note it shows under a failed command in a window of its own, each in
 // the window's language on one line, then in English on the next. The note
-// gives the exit status and what became of the file the command was to
-// replace, e.g.
+// gives the exit status (with its meaning where the system ended the
+// program, ExitStatusWords.h) and what became of the file the command was
+// to replace, e.g.
 //   命令失敗 (結束代碼 2)。原有的 c:\shop.sql 已保留。按 Enter 關閉此視窗。
 //   The command failed (exit code 2). The earlier c:\shop.sql was kept. Press Enter
 //   to close this window.
@@ -59,7 +60,10 @@ std::string InBothLanguages(const std::string& Chinese, const std::string& Engli
 std::string UsageMessage();                                  // no "/c COMMAND"
 std::string SyntaxErrorMessage();                            // ParseCommand gave nothing
 std::string BadCommandMessage(const std::string& Name);      // program not found
-std::string AccessDeniedMessage(const std::string& Target);  // a folder or a read-only file
+std::string AccessDeniedMessage(const std::string& Target);  // "<" from a file not readable
+// ">" to a folder, a read-only file or into a folder not writable, with
+// what to do about it.
+std::string WriteAccessDeniedMessage(const std::string& Target);
 std::string FileNotFoundMessage(const std::string& Target);  // "<" from a file not there
 std::string PathNotFoundMessage(const std::string& Target);  // ">" into a folder not there
 std::string CannotOpenMessage(const std::string& Target, const std::string& Reason);

@@ -27,17 +27,31 @@
 // SE_ERR_OOM, since no result code means "too long", and the last error
 // ERROR_FILENAME_EXCED_RANGE, which Win32 gives for a command line too long.
 //
-// Under _WIN32 the system's own declarations are used instead.
+// Under _WIN32 it is the system's own ShellExecuteA with checks of ours in
+// front (platform/win32/shell/ShellExecute.cpp): a program named without a
+// folder is looked for as the system looks for it, this program's own
+// folder first, and one found nowhere gives ERROR_FILE_NOT_FOUND with the
+// last error DBB_ERROR_NOT_BESIDE_PROGRAM; a command line that would be
+// longer than the system takes (its limit, 32,767 UTF-16 units with the
+// terminating null, counted over the program's quoted path, a blank and the
+// parameters, as the system makes the line) gives SE_ERR_OOM and
+// ERROR_FILENAME_EXCED_RANGE, and nothing starts. Rather than trust the
+// system there: Wine cuts such a line short and starts the program on what
+// is left, the redirection gone.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #ifdef _WIN32
-// <shellapi.h> needs the types <windows.h> declares first.
 #include <windows.h>
 
-#include <shellapi.h>
+// Of <shellapi.h>, which the system's own declaration comes from and which
+// only the file calling the system includes (win32/shell/SystemShell.h).
+constexpr int SE_ERR_OOM = 8;
+
+HINSTANCE ShellExecuteA(HWND hwnd, const char* lpOperation, const char* lpFile,
+                        const char* lpParameters, const char* lpDirectory, int nShowCmd);
 #else
 #include <functional>
 
@@ -80,12 +94,15 @@ unsigned long GetLastError();
 void SetLastError(unsigned long Error);
 #endif
 
-// Reasons of this program's own that ShellExecuteA gives on POSIX (Win32
-// leaves error codes with bit 29 set to applications), both with the result
-// SE_ERR_ACCESSDENIED: no memory-backed folder that is the user's alone can
-// hold the hand-over, or each that could refused it.
+// Reasons of this program's own that ShellExecuteA gives (Win32 leaves
+// error codes with bit 29 set to applications). On POSIX, both with the
+// result SE_ERR_ACCESSDENIED: no memory-backed folder that is the user's
+// alone can hold the hand-over, or each that could refused it. On Windows,
+// with ERROR_FILE_NOT_FOUND: the program, named without a folder, is neither
+// beside this one nor anywhere else the system looks.
 constexpr unsigned long DBB_ERROR_NO_PRIVATE_FOLDER = 0x20000001;
 constexpr unsigned long DBB_ERROR_PRIVATE_FOLDER_NOT_WRITABLE = 0x20000002;
+constexpr unsigned long DBB_ERROR_NOT_BESIDE_PROGRAM = 0x20000003;
 
 // One sentence on why a launch failed, for a result at or below 32
 // (reinterpret_cast<std::intptr_t>(Result)) and the last error read right

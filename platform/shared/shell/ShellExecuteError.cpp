@@ -26,6 +26,12 @@ std::string DescribeShellExecuteError(std::intptr_t Code, unsigned long LastErro
     return Reason("無法寫入存放命令的私人資料夾：XDG_RUNTIME_DIR 和 /dev/shm 都無法建立新資料夾。",
                   "The private folder for the command cannot be written: neither XDG_RUNTIME_DIR "
                   "nor /dev/shm takes a new folder.");
+  // dbbackup's one launch is command.com's, from the folder the two were
+  // unpacked into.
+  if (Code <= 32 && LastError == DBB_ERROR_NOT_BESIDE_PROGRAM)
+    return Reason("找不到程式檔案：請把 command.com 和 dbbackup.exe 放在同一個資料夾。",
+                  "The program file was not found: keep command.com in the same folder as "
+                  "dbbackup.exe.");
   switch (Code) {
     case 0:
       return Reason("系統記憶體或資源不足。", "The system is out of memory or resources.");

@@ -20,7 +20,8 @@ std::string OpenFailure(TRedirectionKind Kind, const std::string& Target, DWORD 
       return PathNotFoundMessage(Target);
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:
-      return AccessDeniedMessage(Target);
+      return Kind == TRedirectionKind::Input ? AccessDeniedMessage(Target)
+                                             : WriteAccessDeniedMessage(Target);
     default:
       return CannotOpenMessage(Target, SystemReason(Code));
   }

@@ -9,16 +9,6 @@ namespace {
 
 constexpr auto HangLimit = std::chrono::seconds(20);
 
-// The test programs and command.com are built into one folder.
-std::string BuildFolder() {
-  char Path[MAX_PATH * 3] = "";
-  GetModuleFileNameA(nullptr, Path, sizeof Path - 1);
-  std::string Folder = Path;
-  return Folder.substr(0, Folder.rfind('\\'));
-}
-
-std::string CommandComPath() { return BuildFolder() + "\\command.com"; }
-
 // command.com started from a prompt shares the prompt's console. Run by
 // ctest the tests have none, so they make one: without it command.com
 // would get a console of its own, as in a window of its own.
@@ -105,6 +95,16 @@ void ReadAll(HANDLE Pipe, std::mutex& Lock, std::condition_variable& Came, std::
 }
 
 }  // namespace
+
+// The test programs and command.com are built into one folder.
+std::string BuildFolder() {
+  char Path[MAX_PATH * 3] = "";
+  GetModuleFileNameA(nullptr, Path, sizeof Path - 1);
+  std::string Folder = Path;
+  return Folder.substr(0, Folder.rfind('\\'));
+}
+
+std::string CommandComPath() { return BuildFolder() + "\\command.com"; }
 
 void WriteFile(const std::string& Path, const std::string& Content) {
   const HANDLE File = CreateFileA(Path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,

@@ -104,6 +104,10 @@ class CommandComTest : public ::testing::Test {
   TFiles Baseline;  // CurrentFiles() after SetUp
 };
 
+// The folder of the test programs, command.com beside them, and its path.
+std::string BuildFolder();
+std::string CommandComPath();
+
 // Test helpers for files, by UTF-8 paths.
 void WriteFile(const std::string& Path, const std::string& Content);
 std::string ReadFile(const std::string& Path);

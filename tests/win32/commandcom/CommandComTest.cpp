@@ -37,9 +37,14 @@ TEST_F(CommandComTest, ReplacesATargetOnlyWithACompleteResult) {
        "",
        {{"first.txt", ""}, {"last.txt", "last\n"}}},
       {"a folder as the target is refused before the program runs", "/c both > sub", 1, "",
-       "存取被拒：sub\nAccess is denied: sub\n"},
+       "存取被拒：sub。請取得寫入它所在資料夾的權限，或改以有此權限的使用者執行；若它是唯讀"
+       "檔案，請先取消唯讀。\nAccess is denied: sub. Get write access to its folder, or run as "
+       "a user who has it; if it is a read-only file, make it writable first.\n"},
       {"a read-only target is refused before the program runs", "/c both > readonly.txt", 1, "",
-       "存取被拒：readonly.txt\nAccess is denied: readonly.txt\n"},
+       "存取被拒：readonly.txt。請取得寫入它所在資料夾的權限，或改以有此權限的使用者執行；"
+       "若它是唯讀檔案，請先取消唯讀。\nAccess is denied: readonly.txt. Get write access to "
+       "its folder, or run as a user who has it; if it is a read-only file, make it writable "
+       "first.\n"},
       {"a target in a folder that is not there", "/c both > nowhere\\x.sql", 1, "",
        "系統找不到指定的路徑：nowhere\\x.sql\nThe system cannot find the path specified: "
        "nowhere\\x.sql\n"},
@@ -256,21 +261,37 @@ TEST_F(CommandComTest, ShowsTheWaitThenTheProgressOnTheConsole) {
 }
 
 // In a console of its own, as ShellExecuteA gives it, a failed command
-// says so and what became of the target, and waits for Enter.
+// says so and what became of the target, and waits for Enter; a program
+// the system ended is named by the system's code and what it means.
 TEST_F(CommandComTest, WaitsForEnterAfterAFailureInAConsoleOfItsOwn) {
-  const std::unique_ptr<TCommandComProcess> Run =
-      Start("/c emit partial 2 > old.txt", CREATE_NEW_CONSOLE);
-  const std::string Note =
-      "命令失敗 (結束代碼 2)。原有的 old.txt 已保留。按 Enter 關閉此視窗。\n"
-      "The command failed (exit code 2). The earlier old.txt was kept. Press Enter to close this "
-      "window.\n";
-  ASSERT_TRUE(Run->ReadErrorUntil(Note)) << Run->ErrorSoFar();
-  EXPECT_TRUE(Run->Running());
-  Run->Write("\r\n");
-  const TRunResult Result = Run->Finish();
-  EXPECT_EQ(Result.Status, 2);
-  EXPECT_EQ(Result.Err, Note);
-  EXPECT_EQ(CurrentFiles(), Baseline);
+  struct TNoteCase {
+    const char* Name;
+    const char* Parameters;
+    int Status;
+    const char* Note;
+  };
+  const std::vector<TNoteCase> Cases = {
+      {"a program's own status", "/c emit partial 2 > old.txt", 2,
+       "命令失敗 (結束代碼 2)。原有的 old.txt 已保留。按 Enter 關閉此視窗。\n"
+       "The command failed (exit code 2). The earlier old.txt was kept. Press Enter to close "
+       "this window.\n"},
+      {"a program that crashed", "/c status -1073741819 > new.sql", -1073741819,
+       "命令失敗 (結束代碼 0xC0000005：記憶體存取違規，程式當機)。沒有寫入 new.sql。按 Enter "
+       "關閉此視窗。\n"
+       "The command failed (exit code 0xC0000005: access violation, the program crashed). "
+       "Nothing was written to new.sql. Press Enter to close this window.\n"},
+  };
+  for (const TNoteCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    const std::unique_ptr<TCommandComProcess> Run = Start(Case.Parameters, CREATE_NEW_CONSOLE);
+    ASSERT_TRUE(Run->ReadErrorUntil(Case.Note)) << Run->ErrorSoFar();
+    EXPECT_TRUE(Run->Running());
+    Run->Write("\r\n");
+    const TRunResult Result = Run->Finish();
+    EXPECT_EQ(Result.Status, Case.Status);
+    EXPECT_EQ(Result.Err, Case.Note);
+    EXPECT_EQ(CurrentFiles(), Baseline);
+  }
 }
 
 }  // namespace
