@@ -26,8 +26,6 @@ int AboveStandard(int Descriptor) {
   return Moved;
 }
 
-TStartFailure SetupFailure() { return {TStartStage::Setup, errno}; }
-
 // In a forked child: async-signal-safe calls only.
 [[noreturn]] void ReportAndExit(int ReportFd, TStartStage Stage) {
   const TStartFailure Failure{Stage, errno};
@@ -67,7 +65,7 @@ std::optional<TStartFailure> StartDetached(const TArgumentVector& Argv, const TA
                                            const TArgumentVector* NotStarted) {
   int Report[2];
   if (pipe2(Report, O_CLOEXEC) != 0)
-    return SetupFailure();
+    return TStartFailure{TStartStage::Setup, errno};
   Report[0] = AboveStandard(Report[0]);
   Report[1] = AboveStandard(Report[1]);
   const int NullFd = AboveStandard(open("/dev/null", O_RDONLY | O_CLOEXEC));
@@ -86,11 +84,11 @@ std::optional<TStartFailure> StartDetached(const TArgumentVector& Argv, const TA
         close(Descriptor);
   };
   if (Report[0] < 0 || Report[1] < 0 || NullFd < 0) {
-    const TStartFailure Failure = SetupFailure();
+    const int SetupErrno = errno;
     CloseAfterFork();
     if (Report[0] >= 0)
       close(Report[0]);
-    return Failure;
+    return TStartFailure{TStartStage::Setup, SetupErrno};
   }
 
   const pid_t Middle = fork();
@@ -114,11 +112,11 @@ std::optional<TStartFailure> StartDetached(const TArgumentVector& Argv, const TA
       WatchHandOver(Watcher, Signals, Program, HandOverLifetimeMs);
     _exit(0);
   }
-  const TStartFailure ForkFailure = SetupFailure();
+  const int ForkErrno = errno;
   CloseAfterFork();
   if (Middle < 0) {
     close(Report[0]);
-    return ForkFailure;
+    return TStartFailure{TStartStage::Setup, ForkErrno};
   }
   // ECHILD (SIGCHLD ignored by the application) means it is already reaped.
   while (waitpid(Middle, nullptr, 0) < 0 && errno == EINTR) {
