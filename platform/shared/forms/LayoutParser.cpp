@@ -70,6 +70,7 @@ class TLineCursor {
  public:
   TLineCursor(std::string_view Line, int Number) : Rest(Line), Number(Number) {}
 
+  int Line() const { return Number; }
   [[noreturn]] void Fail(std::string Message) const { FailLayout(Number, std::move(Message)); }
 
   bool AtEnd() const { return Rest.empty(); }
@@ -209,9 +210,9 @@ void ExpectLineEnd(TLineCursor& Cursor, const std::string& After) {
 }
 
 // "object <Name>: <Class>", the keyword already read.
-TLayoutObject ReadObjectHeader(TLineCursor& Cursor, int Line) {
+TLayoutObject ReadObjectHeader(TLineCursor& Cursor) {
   TLayoutObject Object;
-  Object.Line = Line;
+  Object.Line = Cursor.Line();
   Cursor.SkipSpaces();
   Object.Name = ReadIdentifier(Cursor, "an object name after 'object'");
   Cursor.SkipSpaces();
@@ -225,13 +226,13 @@ TLayoutObject ReadObjectHeader(TLineCursor& Cursor, int Line) {
 }
 
 // "<Name> = <Value>", the name already read.
-TLayoutProperty ReadPropertyRest(TLineCursor& Cursor, std::string Name, int Line) {
+TLayoutProperty ReadPropertyRest(TLineCursor& Cursor, std::string Name) {
   Cursor.SkipSpaces();
   if (Cursor.Peek() != '=')
     Cursor.Fail("expected '=' after the property name '" + Name + "'");
   Cursor.Skip();
   Cursor.SkipSpaces();
-  TLayoutProperty Property{std::move(Name), ReadValue(Cursor), Line};
+  TLayoutProperty Property{std::move(Name), ReadValue(Cursor), Cursor.Line()};
   ExpectLineEnd(Cursor, "the value of '" + Property.Name + "'");
   return Property;
 }
@@ -268,7 +269,7 @@ class TLayoutReader {
     if (Word == "object") {
       if (static_cast<int>(Open.size()) >= MaxLayoutDepth)
         Cursor.Fail("objects are nested deeper than " + std::to_string(MaxLayoutDepth) + " levels");
-      Open.push_back(ReadObjectHeader(Cursor, Line));
+      Open.push_back(ReadObjectHeader(Cursor));
     } else if (Word == "end") {
       ExpectLineEnd(Cursor, "'end'");
       if (Open.empty())
@@ -277,7 +278,7 @@ class TLayoutReader {
     } else {
       if (Open.empty())
         Cursor.Fail("the layout starts with 'object <Name>: <Class>'");
-      AddProperty(Open.back(), ReadPropertyRest(Cursor, std::move(Word), Line));
+      AddProperty(Open.back(), ReadPropertyRest(Cursor, std::move(Word)));
     }
   }
 
