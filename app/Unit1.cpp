@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "Unit1Layout.h"
 #include "backup/BackupRequest.h"
 #include "shared/datetime/DateTime.h"
 #include "shared/forms/Dialogs.h"
 #include "shared/shell/DosFiles.h"
 #include "shared/shell/DriveProgram.h"
 #include "shared/shell/ShellApi.h"
-#include "Unit1Layout.h"
 
 TForm1::TForm1() : TForm(Unit1Layout, "Unit1.dfm") {}
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <string>
 
-#include "shared/forms/Application.h"
 #include "app/Unit1.h"
+#include "shared/forms/Application.h"
 
 int main(int argc, char* argv[]) {
   TApplication Application(argc, argv);

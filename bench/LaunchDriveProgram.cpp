@@ -26,12 +26,12 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/Unit1.h"
 #include "shared/forms/Application.h"
 #include "shared/shell/DriveProgram.h"
 #include "shared/shell/HandOverText.h"
 #include "shared/shell/LaunchProtocol.h"
 #include "shared/shell/ShellApi.h"
-#include "app/Unit1.h"
 
 namespace {
 

@@ -11,17 +11,29 @@
 # Sourced, never run; needs scripts/lib/process.sh. Passwords reach xdotool
 # on its standard input, never its command line.
 
-# The window's title and the layout of its controls, relative to its client
-# area: left, top, width, height.
-DBBACKUP_TITLE="MySQL 資料庫備份"
-declare -A DBBACKUP_FIELDS=(
-  [host]="344 56 121 21"
-  [account]="344 88 121 21"
-  [password]="344 120 121 21"
-  [database]="344 152 121 21"
-  [stamp]="344 184 121 21"
-)
-DBBACKUP_BUTTON="344 216 121 25"
+# The window's title and the places of its controls, relative to its client
+# area ("LEFT TOP WIDTH HEIGHT"), as the program's stored layout gives them.
+DRIVE_WINDOW_LAYOUT=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../../app/Unit1.dfm")
+
+# Control $1's place in the stored layout, or the window's title for
+# "caption" (scripts/lib/layout-bounds.awk).
+layout_of() {
+  awk -v name="$1" -f "$(dirname "${BASH_SOURCE[0]}")/layout-bounds.awk" "$DRIVE_WINDOW_LAYOUT"
+}
+
+# The five fields by the names set_field takes, and the button.
+declare -gA DBBACKUP_FIELDS=()
+drive_window_read_layout() {
+  local field
+  DBBACKUP_TITLE=$(layout_of caption) && DBBACKUP_BUTTON=$(layout_of Button2) || return 1
+  for field in host:Edit1 account:Edit2 password:Edit3 database:Edit4 stamp:Edit5; do
+    DBBACKUP_FIELDS[${field%%:*}]=$(layout_of "${field#*:}") || return 1
+  done
+}
+drive_window_read_layout || {
+  echo "drive-window: $DRIVE_WINDOW_LAYOUT lacks the window's caption or one of its controls" >&2
+  return 1
+}
 
 # The private X server, through scripts/private-xvfb (the one way this
 # project starts one): starts it with its files in folder $1 and exports

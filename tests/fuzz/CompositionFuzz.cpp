@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "backup/BackupRequest.h"
-#include "shared/shell/CommandLine.h"
 #include "posix/shell/DrivePath.h"
+#include "shared/shell/CommandLine.h"
 
 namespace {
 

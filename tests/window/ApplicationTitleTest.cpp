@@ -23,6 +23,9 @@ TEST(DeriveApplicationTitle, NameWithoutFolderAndExtensionsInTitleCase) {
       {"UTF-8 after ASCII", "Backup資料庫ÄÖ.bin", "Backup資料庫äö"},
       {"first character outside the BMP", "/tmp/\U0001D400AB", "\U0001D400ab"},
       {"nothing before the dot", "/opt/.hidden", ""},
+      {"nothing at all", "", ""},
+      {"a folder alone", "/opt/dbbackup/", ""},
+      {"a backslash belongs to the name", "Old\\DBBACKUP", "Old\\dbbackup"},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "app/Unit1.h"
 #include "backup/BackupRequest.h"
-#include "tests/window/ModalBoxes.h"
 #include "qt/forms/QtNative.h"
 #include "shared/shell/ShellApi.h"
 #include "tests/common/TestFiles.h"
-#include "app/Unit1.h"
+#include "tests/window/ModalBoxes.h"
 
 namespace {
 

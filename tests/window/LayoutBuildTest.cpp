@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "shared/forms/Form.h"
 #include "qt/forms/QtNative.h"
+#include "shared/forms/Form.h"
 
 class TProbeForm : public TForm {
  public:

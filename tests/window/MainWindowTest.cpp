@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "backup/BackupRequest.h"
-#include "shared/datetime/DateTime.h"
-#include "qt/forms/QtNative.h"
 #include "app/Unit1.h"
+#include "backup/BackupRequest.h"
+#include "qt/forms/QtNative.h"
+#include "shared/datetime/DateTime.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shared/Error.h"
 #include "shared/commandcom/DriveMessages.h"
 
 namespace {
@@ -119,8 +120,7 @@ std::optional<std::string> MatchDriveCase(const std::string& Root, const std::st
     }
     const std::vector<std::string> Like = EntriesLike(Folder, Component);
     if (Like.size() > 1) {
-      if (Error)
-        *Error = CaseTwinsMessage(Like[0], Like[1], Folder);
+      Fail(Error, CaseTwinsMessage(Like[0], Like[1], Folder));
       return std::nullopt;
     }
     if (Like.empty()) {

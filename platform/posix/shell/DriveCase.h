@@ -14,7 +14,7 @@
 // that is not there as written replaced by the one entry of its folder that
 // differs from it only by case; a component that matches nothing, and
 // everything after it, stays as written (a file or folder yet to be made).
-// Nothing, with *Error (when given) set to one sentence naming both
+// Nothing, with *Error set to one sentence naming both
 // entries, when two match and neither exactly.
 std::optional<std::string> MatchDriveCase(const std::string& Root, const std::string& Path,
                                           std::string* Error);

@@ -10,17 +10,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "shared/Error.h"
 #include "shared/commandcom/DriveMessages.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool Fail(std::string* Error, std::string Text) {
-  if (Error)
-    *Error = std::move(Text);
-  return false;
-}
 
 std::string ModeText(mode_t Mode) {
   char Text[8];

@@ -17,7 +17,7 @@
 #include <string>
 
 // The real path of Folder (Root itself, or a folder inside drive C:'s
-// folder Root), or nothing with *Error (when given) set to one sentence
+// folder Root), or nothing with *Error set to one sentence
 // naming the first folder on the way that fails and what is wrong with it.
 std::optional<std::string> CheckedDriveFolder(const std::string& Root, const std::string& Folder,
                                               std::string* Error);

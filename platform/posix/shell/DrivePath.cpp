@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "shared/Error.h"
 #include "shared/commandcom/DriveMessages.h"
 
 namespace {
@@ -11,11 +12,6 @@ bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool IsFolderSeparator(char c) { return c == '\\' || c == '/'; }
-
-void SetError(std::string* Error, std::string Text) {
-  if (Error)
-    *Error = std::move(Text);
-}
 
 // The components of Rest after lexical normalisation: "." and empty ones
 // dropped, ".." removing the one before it and nothing at the root.
@@ -47,22 +43,22 @@ bool IsDrivePath(std::string_view Word) {
 std::optional<std::string> MapDrivePathInto(std::string_view DrivePath, std::string_view DriveCRoot,
                                             std::string* Error) {
   if (!IsDrivePath(DrivePath)) {
-    SetError(Error, NotADrivePathMessage(std::string(DrivePath)));
+    Fail(Error, NotADrivePathMessage(std::string(DrivePath)));
     return std::nullopt;
   }
   const char Drive = Upper(DrivePath[0]);
   if (Drive != 'C') {
-    SetError(Error, InvalidDriveMessage(Drive));
+    Fail(Error, InvalidDriveMessage(Drive));
     return std::nullopt;
   }
   if (DrivePath.find('\0') != std::string_view::npos ||
       DriveCRoot.find('\0') != std::string_view::npos) {
-    SetError(Error, NulInPathMessage());
+    Fail(Error, NulInPathMessage());
     return std::nullopt;
   }
   if (DriveCRoot.empty()) {
     // An empty root would turn "c:\x" into "/x", outside any drive folder.
-    SetError(Error, NoDriveRootMessage());
+    Fail(Error, NoDriveRootMessage());
     return std::nullopt;
   }
   std::string Mapped(DriveCRoot);

@@ -20,7 +20,7 @@ bool IsDrivePath(std::string_view Word);
 
 // Maps DrivePath (a word of drive form) into DriveCRoot, joining the
 // normalised components with "/". "c:" and "c:\" give the root itself.
-// On failure returns nothing and sets *Error (when given) to one of drive
+// On failure returns nothing and sets *Error to one of drive
 // C:'s errors (DriveMessages.h): another drive letter, a word not of drive
 // form, an empty root, or a NUL character in the path or the root.
 std::optional<std::string> MapDrivePathInto(std::string_view DrivePath, std::string_view DriveCRoot,

@@ -11,9 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/commandcom/DriveMessages.h"
 #include "posix/shell/DriveRoot.h"
 #include "posix/shell/ExecutableSearch.h"
+#include "shared/Error.h"
+#include "shared/commandcom/DriveMessages.h"
 #include "shared/shell/LaunchProtocol.h"
 
 namespace {
@@ -23,12 +24,6 @@ constexpr mode_t PrivateFolderMode = 0700;
 bool IsFolder(const std::string& Path) {
   struct stat Status {};
   return stat(Path.c_str(), &Status) == 0 && S_ISDIR(Status.st_mode);
-}
-
-bool Fail(std::string* Error, std::string Text) {
-  if (Error)
-    *Error = std::move(Text);
-  return false;
 }
 
 // Creates Folder unless it is there; a folder created by another process

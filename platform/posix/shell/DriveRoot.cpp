@@ -9,8 +9,9 @@
 
 #include "posix/shell/DriveCase.h"
 #include "posix/shell/DriveFolderCheck.h"
-#include "shared/commandcom/DriveMessages.h"
 #include "posix/shell/DrivePath.h"
+#include "shared/Error.h"
+#include "shared/commandcom/DriveMessages.h"
 #include "shared/shell/LaunchProtocol.h"
 
 namespace {
@@ -41,8 +42,8 @@ const std::optional<THandedOverDrive>& HandedOverDrive() { return HandedOver(); 
 
 std::optional<std::string> DriveCRoot(std::string* Error) {
   if (const std::optional<THandedOverDrive>& Drive = HandedOver()) {
-    if (!Drive->Root && Error)
-      *Error = NoHandedOverDriveMessage();
+    if (!Drive->Root)
+      Fail(Error, NoHandedOverDriveMessage());
     return Drive->Root;
   }
   if (const char* Root = NonEmptyEnvironment(DriveCVariable))
@@ -51,8 +52,7 @@ std::optional<std::string> DriveCRoot(std::string* Error) {
     return std::string(DataHome) + "/dbbackup/drive_c";
   if (std::optional<std::string> Home = HomeFolder())
     return *Home + "/.local/share/dbbackup/drive_c";
-  if (Error)
-    *Error = NoDriveFolderMessage();
+  Fail(Error, NoDriveFolderMessage());
   return std::nullopt;
 }
 

@@ -1,15 +1,15 @@
-#include <fcntl.h>
+// ShellExecuteA for POSIX: finds the program as Windows would, picks a
+// terminal to show it in, hands the parameters over to command.com
+// (LaunchHandOver.h) and starts it detached (DetachedStart.h), answering
+// with the result codes and last errors Win32 gives.
 #include <limits.h>
-#include <signal.h>
 #include <stdlib.h>
 #include <strings.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -17,22 +17,16 @@
 #include <vector>
 
 #include "posix/shell/ArgumentVector.h"
-#include "shared/commandcom/CommandMessages.h"
-#include "shared/shell/DriveProgram.h"
-#include "posix/shell/DriveRoot.h"
+#include "posix/shell/DetachedStart.h"
 #include "posix/shell/ExecutableSearch.h"
 #include "posix/shell/HandOverFile.h"
-#include "shared/shell/HandOverText.h"
-#include "posix/shell/HandOverWatch.h"
+#include "posix/shell/LaunchHandOver.h"
+#include "posix/shell/NoticeStart.h"
+#include "posix/shell/Terminal.h"
+#include "shared/commandcom/CommandMessages.h"
 #include "shared/shell/LaunchProtocol.h"
 #include "shared/shell/LaunchTitle.h"
-#include "posix/shell/NoticeStart.h"
 #include "shared/shell/ShellApi.h"
-#include "posix/shell/Terminal.h"
-
-#if __has_include(<linux/close_range.h>)
-#include <linux/close_range.h>
-#endif
 
 extern char** environ;
 
@@ -112,18 +106,6 @@ std::optional<std::string> FindLaunchFile(std::string_view File) {
   return Found ? std::optional(AbsolutePath(*Found)) : std::nullopt;
 }
 
-std::optional<TDriveProgram>& ProvidedDriveProgram() {
-  static std::optional<TDriveProgram> Program;
-  return Program;
-}
-
-// The folder standing for drive C: as this program uses it, absolute, since
-// command.com starts in another folder, or in a terminal server's.
-std::optional<std::string> LaunchDriveC() {
-  const std::optional<std::string> Root = DriveCRoot(nullptr);
-  return Root ? std::optional(AbsolutePath(*Root)) : std::nullopt;
-}
-
 // Why a hand-over could not be written, as a launch's result.
 TOutcome HandOverRefused(THandOverFailure Failure) {
   switch (Failure) {
@@ -137,17 +119,13 @@ TOutcome HandOverRefused(THandOverFailure Failure) {
   return Refused(SE_ERR_OUT_OF_RESOURCES);
 }
 
-// Where the start failed, told from the grandchild through the pipe.
-enum class TStage : int { Fork, Directory, Exec };
-struct TFailure {
-  TStage Stage;
-  int Errno;
-};
-
-std::intptr_t FailureCode(const TFailure& Failure) {
+std::intptr_t FailureCode(const TStartFailure& Failure) {
+  // Out of descriptors or processes in this process itself.
+  if (Failure.Stage == TStartStage::Setup)
+    return SE_ERR_OUT_OF_RESOURCES;
   switch (Failure.Errno) {
     case ENOENT:
-      return Failure.Stage == TStage::Exec ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+      return Failure.Stage == TStartStage::Exec ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
     case ENOTDIR:
     case ELOOP:
     case ENAMETOOLONG:
@@ -171,127 +149,10 @@ std::intptr_t FailureCode(const TFailure& Failure) {
 // E2BIG: the parameters' environment string, or all arguments and the
 // environment together, are over the kernel's limits. Only exec can tell,
 // since the limits depend on the kernel and on the stack size allowed.
-TOutcome FailureOutcome(const TFailure& Failure) {
-  if (Failure.Errno == E2BIG)
+TOutcome FailureOutcome(const TStartFailure& Failure) {
+  if (Failure.Stage != TStartStage::Setup && Failure.Errno == E2BIG)
     return {SE_ERR_OOM, ERROR_FILENAME_EXCED_RANGE};
   return Refused(FailureCode(Failure));
-}
-
-// Keeps a descriptor off 0, 1 and 2, which the grandchild sets itself,
-// even when this process was started with some of them closed.
-int AboveStandard(int Descriptor) {
-  if (Descriptor < 0 || Descriptor > STDERR_FILENO)
-    return Descriptor;
-  const int Moved = fcntl(Descriptor, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-  close(Descriptor);
-  return Moved;
-}
-
-// In a forked child: async-signal-safe calls only.
-[[noreturn]] void ReportAndExit(int ReportFd, TStage Stage) {
-  const TFailure Failure{Stage, errno};
-  // The parent sees a closed pipe with no report only if this write fails;
-  // nothing better can be done here.
-  [[maybe_unused]] ssize_t Ignored = write(ReportFd, &Failure, sizeof Failure);
-  _exit(127);
-}
-
-[[noreturn]] void ExecGrandchild(char* const* Argv, char* const* Envp, const char* Directory,
-                                 int NullFd, int ReportFd) {
-  // Signal dispositions and the mask are inherited through exec: give the
-  // program the defaults a freshly started one expects.
-  struct sigaction Default {};
-  Default.sa_handler = SIG_DFL;
-  for (int Signal = 1; Signal < NSIG; ++Signal)
-    sigaction(Signal, &Default, nullptr);  // fails harmlessly for SIGKILL and SIGSTOP
-  sigset_t None;
-  sigemptyset(&None);
-  sigprocmask(SIG_SETMASK, &None, nullptr);
-  if (dup2(NullFd, STDIN_FILENO) < 0)
-    ReportAndExit(ReportFd, TStage::Exec);
-  if (Directory && chdir(Directory) != 0)
-    ReportAndExit(ReportFd, TStage::Directory);
-#ifdef CLOSE_RANGE_CLOEXEC
-  // The program gets no descriptor of ours beyond 0, 1 and 2.
-  close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
-#endif
-  execve(Argv[0], Argv, Envp);
-  ReportAndExit(ReportFd, TStage::Exec);
-}
-
-// Double fork: the middle child starts a new session, forks the program and
-// exits at once, so the program is reparented and this process reaps only
-// the middle child. With a hand-over the middle child forks a watcher
-// (HandOverWatch.h) instead, which forks the program and stays its parent
-// until the hand-over is taken. Waits until the program's exec succeeded or
-// failed.
-TOutcome StartDetached(const TArgumentVector& Argv, const TArgumentVector& Envp,
-                       const char* Directory, const THandOverFile* HandOver,
-                       const TArgumentVector* NotStarted) {
-  int Report[2];
-  if (pipe2(Report, O_CLOEXEC) != 0)
-    return Refused(SE_ERR_OUT_OF_RESOURCES);
-  Report[0] = AboveStandard(Report[0]);
-  Report[1] = AboveStandard(Report[1]);
-  const int NullFd = AboveStandard(open("/dev/null", O_RDONLY | O_CLOEXEC));
-  TWatcherStart Watcher;
-  if (HandOver) {
-    Watcher.HandOver = HandOver->Placed();
-    Watcher.Removals = AboveStandard(WatchFolder(HandOver->FolderPath()));
-    Watcher.Null = NullFd;
-    Watcher.HighestDescriptor = static_cast<int>(std::min(sysconf(_SC_OPEN_MAX), 1L << 20));
-    Watcher.NotStarted = NotStarted ? NotStarted->Data() : nullptr;
-  }
-  // The watcher's own are its copies; these are this process's.
-  auto CloseAfterFork = [&] {
-    for (int Descriptor : {Report[1], NullFd, Watcher.Removals})
-      if (Descriptor >= 0)
-        close(Descriptor);
-  };
-  if (Report[0] < 0 || Report[1] < 0 || NullFd < 0) {
-    CloseAfterFork();
-    if (Report[0] >= 0)
-      close(Report[0]);
-    return Refused(SE_ERR_OUT_OF_RESOURCES);
-  }
-
-  const pid_t Middle = fork();
-  if (Middle == 0) {
-    close(Report[0]);
-    setsid();
-    if (HandOver) {
-      const pid_t Watching = fork();
-      if (Watching < 0)
-        ReportAndExit(Report[1], TStage::Fork);
-      if (Watching > 0)
-        _exit(0);
-    }
-    const int Signals = HandOver ? WatcherSignals() : -1;
-    const pid_t Program = fork();
-    if (Program < 0)
-      ReportAndExit(Report[1], TStage::Fork);
-    if (Program == 0)
-      ExecGrandchild(Argv.Data(), Envp.Data(), Directory, NullFd, Report[1]);
-    if (HandOver)
-      WatchHandOver(Watcher, Signals, Program, HandOverLifetimeMs);
-    _exit(0);
-  }
-  CloseAfterFork();
-  if (Middle < 0) {
-    close(Report[0]);
-    return Refused(SE_ERR_OUT_OF_RESOURCES);
-  }
-  // ECHILD (SIGCHLD ignored by the application) means it is already reaped.
-  while (waitpid(Middle, nullptr, 0) < 0 && errno == EINTR) {
-  }
-  TFailure Failure{};
-  ssize_t Got;
-  while ((Got = read(Report[0], &Failure, sizeof Failure)) < 0 && errno == EINTR) {
-  }
-  close(Report[0]);
-  if (Got == static_cast<ssize_t>(sizeof Failure))
-    return FailureOutcome(Failure);
-  return {StartedResult, 0};
 }
 
 TOutcome RealShellExecute(const char* Operation, const char* File, const char* Parameters,
@@ -313,12 +174,8 @@ TOutcome RealShellExecute(const char* Operation, const char* File, const char* P
   THandOverFile HandOver;
   const bool HandsOver = Parameters && *Parameters;
   if (HandsOver) {
-    std::string Text = EncodeHandOver({Parameters, LaunchDriveC(), ProvidedDriveProgram()});
-    THandOverFailure Failure{};
-    const bool Written = HandOver.Write(Text, &Failure);
-    std::fill(Text.begin(), Text.end(), '\0');
-    if (!Written)
-      return HandOverRefused(Failure);
+    if (const std::optional<THandOverFailure> Failure = WriteLaunchHandOver(Parameters, HandOver))
+      return HandOverRefused(*Failure);
     Command.push_back(std::string(ParametersFromSwitch) + HandOver.Path());
   }
   std::vector<std::string> Arguments =
@@ -334,13 +191,14 @@ TOutcome RealShellExecute(const char* Operation, const char* File, const char* P
     const TNoticeText Text = NotStartedNotice();
     NotStarted.emplace(std::vector<std::string>{*Notice, Text.Summary, Text.Body});
   }
-  const TOutcome Outcome =
+  const std::optional<TStartFailure> Failure =
       StartDetached(TArgumentVector(std::move(Arguments)), TArgumentVector(std::move(Environment)),
                     Folder, HandsOver ? &HandOver : nullptr, NotStarted ? &*NotStarted : nullptr);
+  if (Failure)
+    return FailureOutcome(*Failure);
   // Once started, command.com takes the hand-over, or the watcher removes it.
-  if (Outcome.Code > 32)
-    HandOver.Kept();
-  return Outcome;
+  HandOver.Kept();
+  return {StartedResult, 0};
 }
 
 }  // namespace
@@ -365,5 +223,3 @@ TShellExecuteHook SetShellExecuteHook(TShellExecuteHook NewHook) {
 unsigned long GetLastError() { return LastError; }
 
 void SetLastError(unsigned long Error) { LastError = Error; }
-
-void ProvideDriveProgram(TDriveProgram Program) { ProvidedDriveProgram() = std::move(Program); }

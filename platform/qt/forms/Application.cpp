@@ -49,16 +49,8 @@ struct TApplication::TNative {
   QApplication QtApplication;
 };
 
-std::string DeriveApplicationTitle(const std::string& ProgramFile) {
-  const std::size_t Slash = ProgramFile.find_last_of('/');
-  std::string Name = Slash == std::string::npos ? ProgramFile : ProgramFile.substr(Slash + 1);
-  Name = Name.substr(0, Name.find('.'));
-  const QString Text = QString::fromStdString(Name);
-  if (Text.isEmpty())
-    return {};
-  // The first character may be two UTF-16 units; it stays as it is.
-  const qsizetype FirstLength = Text.front().isHighSurrogate() && Text.size() > 1 ? 2 : 1;
-  return (Text.left(FirstLength) + Text.mid(FirstLength).toLower()).toStdString();
+std::string LowerCaseText(const std::string& Text) {
+  return QString::fromStdString(Text).toLower().toStdString();
 }
 
 // Only the program's name is passed on to Qt.

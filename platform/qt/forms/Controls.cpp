@@ -16,8 +16,8 @@
 #include <limits>
 #include <map>
 
-#include "shared/forms/MingFaces.h"
 #include "qt/forms/QtNative.h"
+#include "shared/forms/MingFaces.h"
 
 namespace {
 

@@ -16,8 +16,11 @@
 // The title a program file gets: its name without folder and without
 // everything from the first "." on, every character after the first in
 // lower case: "/opt/BACKUP.TOOL.EXE" -> "Backup". Folders end at "/", and
-// on Windows at "\" too. (backend: the system's own lower case)
+// on Windows at "\" too.
 std::string DeriveApplicationTitle(const std::string& ProgramFile);
+
+// UTF-8 text in lower case, as the system writes it. (backend)
+std::string LowerCaseText(const std::string& Text);
 
 class TApplication {
  public:

@@ -1,5 +1,6 @@
 #include "shared/forms/Form.h"
 
+#include "shared/Error.h"
 #include "shared/forms/LayoutBuilder.h"
 #include "shared/forms/LayoutError.h"
 
@@ -16,17 +17,15 @@ bool TForm::LoadLayout(std::string* Error) { return LoadLayout(StoredLayout, Sou
 bool TForm::LoadLayout(std::string_view LayoutText, const std::string& SourceName,
                        std::string* Error) {
   try {
-    BuildForm(*this, LayoutText, SourceName);
-  } catch (const ELayoutError& Fault) {
+    BuildForm(*this, LayoutText);
+  } catch (const TLayoutError& Fault) {
     // No field may keep pointing at a control that is gone.
     for (const TPublishedMember& Member : Published().Members) {
       if (Member.IsField())
         Member.Store(*this, nullptr);
     }
     DestroyControls();
-    if (Error)
-      *Error = Fault.what();
-    return false;
+    return Fail(Error, SourceName + " " + Fault.Text());
   }
   if (OnCreate)
     OnCreate(this);

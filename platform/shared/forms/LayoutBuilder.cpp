@@ -4,7 +4,6 @@
 #include <climits>
 #include <map>
 #include <optional>
-#include <variant>
 #include <vector>
 
 #include "shared/forms/Form.h"
@@ -32,16 +31,13 @@ int LineOfProperty(const TLayoutObject& Object, std::string_view Name) {
 
 class TFormBuilder {
  public:
-  TFormBuilder(TForm& Form, const std::string& SourceName)
-      : Form(Form),
-        Published(Form.Published()),
-        FormClass(Published.ClassName),
-        SourceName(SourceName) {}
+  explicit TFormBuilder(TForm& Form)
+      : Form(Form), Published(Form.Published()), FormClass(Published.ClassName) {}
 
   void Build(const TLayoutObject& Root) {
     if (Root.ClassName != FormClass)
-      Fail(Root.Line,
-           "the layout describes a " + Root.ClassName + ", but the form is a " + FormClass);
+      FailLayout(Root.Line,
+                 "the layout describes a " + Root.ClassName + ", but the form is a " + FormClass);
     Form.SetName(Root.Name);
     ClaimName(Root);
     const TInherited Inherited = ApplyProperties(Form, Root, FormRules(), TInherited{});
@@ -53,23 +49,20 @@ class TFormBuilder {
   }
 
  private:
-  [[noreturn]] void Fail(int Line, const std::string& Sentence) const {
-    throw ELayoutError(SourceName + " line " + std::to_string(Line) + ": " + Sentence);
-  }
-
   // Object names are unique in the whole layout: each one names a field.
   void ClaimName(const TLayoutObject& Object) {
     const auto [Where, Added] = Names.emplace(Object.Name, Object.Line);
     if (!Added)
-      Fail(Object.Line, "the name '" + Object.Name + "' is already used on line " +
-                            std::to_string(Where->second));
+      FailLayout(Object.Line, "the name '" + Object.Name + "' is already used on line " +
+                                  std::to_string(Where->second));
   }
 
   void BuildControl(const TLayoutObject& Object, TControl& Parent, const TInherited& Inherited) {
     ClaimName(Object);
     const TClassRules* Rules = FindControlClass(Object.ClassName);
     if (!Rules)
-      Fail(Object.Line, "unknown control class '" + Object.ClassName + "' for " + Object.Name);
+      FailLayout(Object.Line,
+                 "unknown control class '" + Object.ClassName + "' for " + Object.Name);
     // The form owns it at once, so a later fault leaves nothing behind.
     TControl& Control = Form.Adopt(Rules->Create(Parent));
     Control.SetName(Object.Name);
@@ -81,7 +74,7 @@ class TFormBuilder {
 
   TInherited ApplyProperties(TControl& Control, const TLayoutObject& Object,
                              const TClassRules& Rules, const TInherited& Inherited) {
-    const TPropertyValues Values(SourceName, Object);
+    const TPropertyValues Values(Object);
     TControlSettings Settings;
     Settings.Bounds = Control.Bounds();
     Settings.Own = Inherited;
@@ -89,7 +82,7 @@ class TFormBuilder {
     for (const TLayoutProperty& Property : Object.Properties) {
       const TPropertyRule* Rule = Rules.FindProperty(Property.Name);
       if (!Rule)
-        Fail(Property.Line, Object.ClassName + " has no property '" + Property.Name + "'");
+        FailLayout(Property.Line, Object.ClassName + " has no property '" + Property.Name + "'");
       Rule->Apply(Control, Property, Context);
     }
     if (Rules.Windowed)
@@ -100,12 +93,12 @@ class TFormBuilder {
   void BindField(const TLayoutObject& Object, TControl& Control) {
     const TPublishedMember* Field = Published.Find(Object.Name);
     if (!Field || !Field->IsField())
-      Fail(Object.Line, FormClass + " has no published field '" + Object.Name + "' for this " +
-                            Object.ClassName);
+      FailLayout(Object.Line, FormClass + " has no published field '" + Object.Name +
+                                  "' for this " + Object.ClassName);
     if (!Field->Store(Form, &Control))
-      Fail(Object.Line, FormClass + " declares '" + Object.Name + "' as " +
-                            std::string(Field->FieldClass) + "*, but the layout makes it a " +
-                            Object.ClassName);
+      FailLayout(Object.Line, FormClass + " declares '" + Object.Name + "' as " +
+                                  std::string(Field->FieldClass) + "*, but the layout makes it a " +
+                                  Object.ClassName);
   }
 
   // A property naming a control (a label's FocusControl) may name one made
@@ -114,7 +107,7 @@ class TFormBuilder {
   // label among its siblings.
   void ApplyReferences() const {
     for (const TControlReference& Reference : References) {
-      const TPropertyValues Values(SourceName, *Reference.Object);
+      const TPropertyValues Values(*Reference.Object);
       const TLayoutProperty& Property = *Reference.Property;
       const std::string Name = Values.Identifier(Property);
       const auto Stop = std::find_if(TabStops.begin(), TabStops.end(), [&](const TTabStop& Each) {
@@ -137,8 +130,8 @@ class TFormBuilder {
   void CheckEveryFieldFilled(const TLayoutObject& Root) const {
     for (const TPublishedMember& Member : Published.Members) {
       if (Member.IsField() && !Member.Load(Form))
-        Fail(Root.Line, FormClass + " declares the field '" + std::string(Member.Name) +
-                            "', but the layout has no object of that name");
+        FailLayout(Root.Line, FormClass + " declares the field '" + std::string(Member.Name) +
+                                  "', but the layout has no object of that name");
     }
   }
 
@@ -153,9 +146,10 @@ class TFormBuilder {
     for (std::size_t I = 0; I < Siblings.size(); ++I) {
       for (std::size_t J = 0; J < I; ++J) {
         if (Siblings[I]->TabOrder && Siblings[I]->TabOrder == Siblings[J]->TabOrder)
-          Fail(LineOfProperty(*Siblings[I]->Object, "TabOrder"),
-               "TabOrder " + std::to_string(*Siblings[I]->TabOrder) + " of " +
-                   Siblings[I]->Object->Name + " is already taken by " + Siblings[J]->Object->Name);
+          FailLayout(LineOfProperty(*Siblings[I]->Object, "TabOrder"),
+                     "TabOrder " + std::to_string(*Siblings[I]->TabOrder) + " of " +
+                         Siblings[I]->Object->Name + " is already taken by " +
+                         Siblings[J]->Object->Name);
       }
     }
     std::stable_sort(Siblings.begin(), Siblings.end(), [](const TTabStop* A, const TTabStop* B) {
@@ -176,7 +170,6 @@ class TFormBuilder {
   TForm& Form;
   const TPublishedClass& Published;
   const std::string FormClass;
-  const std::string& SourceName;
   std::map<std::string, int> Names;
   std::vector<TTabStop> TabStops;
   std::vector<TControlReference> References;
@@ -184,9 +177,6 @@ class TFormBuilder {
 
 }  // namespace
 
-void BuildForm(TForm& Form, std::string_view LayoutText, const std::string& SourceName) {
-  TLayoutParseResult Parsed = ParseLayout(LayoutText);
-  if (const auto* Error = std::get_if<TLayoutError>(&Parsed))
-    throw ELayoutError(SourceName + " " + Error->Text());
-  TFormBuilder(Form, SourceName).Build(std::get<TLayoutObject>(Parsed));
+void BuildForm(TForm& Form, std::string_view LayoutText) {
+  TFormBuilder(Form).Build(ReadLayout(LayoutText));
 }

@@ -7,13 +7,12 @@
 // tab order.
 //
 // Any fault (bad text, unknown class, property, field or handler, a bad
-// value) throws ELayoutError: "<SourceName> line <N>: <one sentence>".
+// value) throws TLayoutError (LayoutError.h): the line and one sentence.
 // It does not raise the form's OnCreate event or show anything; TForm does.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 class TForm;
 
-void BuildForm(TForm& Form, std::string_view LayoutText, const std::string& SourceName);
+void BuildForm(TForm& Form, std::string_view LayoutText);

@@ -6,13 +6,6 @@
 
 namespace {
 
-// A broken rule found inside one line; ParseLayout adds the line number.
-struct TLineFailure {
-  std::string Message;
-};
-
-[[noreturn]] void Fail(std::string Message) { throw TLineFailure{std::move(Message)}; }
-
 // Rule: the text is UTF-8, shortest forms only, no surrogates, nothing past
 // U+10FFFF. Answers the length of the character starting at Text[0], or 0
 // when the bytes there do not form one.
@@ -51,14 +44,15 @@ std::size_t Utf8CharacterLength(std::string_view Text) {
 
 // Rule: a line holds UTF-8 text and no control character other than tab
 // (line ends are already cut off), so no caption can carry a hidden one.
-void CheckCharacters(std::string_view Line) {
+void CheckCharacters(std::string_view Line, int Number) {
   for (std::size_t I = 0; I < Line.size();) {
     const unsigned char Byte = static_cast<unsigned char>(Line[I]);
     if ((Byte < 0x20 && Byte != '\t') || Byte == 0x7F)
-      Fail("the line holds a control character; only tab may appear besides printable text");
+      FailLayout(Number,
+                 "the line holds a control character; only tab may appear besides printable text");
     const std::size_t Length = Utf8CharacterLength(Line.substr(I));
     if (Length == 0)
-      Fail("the line is not valid UTF-8 text");
+      FailLayout(Number, "the line is not valid UTF-8 text");
     I += Length;
   }
 }
@@ -70,10 +64,14 @@ bool IsIdentifierStart(char C) {
 bool IsIdentifierPart(char C) { return IsIdentifierStart(C) || (C >= '0' && C <= '9'); }
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 
-// The characters of one line still to be read.
+// The characters of one line still to be read, and the line's number for
+// a rule they break.
 class TLineCursor {
  public:
-  explicit TLineCursor(std::string_view Line) : Rest(Line) {}
+  TLineCursor(std::string_view Line, int Number) : Rest(Line), Number(Number) {}
+
+  int Line() const { return Number; }
+  [[noreturn]] void Fail(std::string Message) const { FailLayout(Number, std::move(Message)); }
 
   bool AtEnd() const { return Rest.empty(); }
   char Peek() const { return Rest.empty() ? '\0' : Rest.front(); }
@@ -96,13 +94,15 @@ class TLineCursor {
 
  private:
   std::string_view Rest;
+  int Number;
 };
 
 // Rule: an identifier is an ASCII letter or '_' followed by letters, digits
 // and '_'. What names the missing thing in the failure message.
 std::string ReadIdentifier(TLineCursor& Cursor, const char* What) {
   if (!IsIdentifierStart(Cursor.Peek()))
-    Fail(std::string("expected ") + What + " (a letter or '_' followed by letters, digits or '_')");
+    Cursor.Fail(std::string("expected ") + What +
+                " (a letter or '_' followed by letters, digits or '_')");
   return std::string(Cursor.TakeWhile(IsIdentifierPart));
 }
 
@@ -127,12 +127,12 @@ int ReadInteger(TLineCursor& Cursor) {
   }
   const std::string_view Digits = Cursor.TakeWhile(IsDigit);
   if (Digits.empty())
-    Fail("expected digits after '-'");
+    Cursor.Fail("expected digits after '-'");
   Written += Digits;
   int Value = 0;
   const auto [End, Error] = std::from_chars(Written.data(), Written.data() + Written.size(), Value);
   if (Error != std::errc() || End != Written.data() + Written.size())
-    Fail("the number " + Written + " does not fit in a 32-bit integer");
+    Cursor.Fail("the number " + Written + " does not fit in a 32-bit integer");
   return Value;
 }
 
@@ -143,7 +143,7 @@ std::string ReadString(TLineCursor& Cursor) {
   std::string Text;
   for (;;) {
     if (Cursor.AtEnd())
-      Fail("the string is not closed on this line (a quote inside a string is written '')");
+      Cursor.Fail("the string is not closed on this line (a quote inside a string is written '')");
     const char C = Cursor.Peek();
     Cursor.Skip();
     if (C != '\'') {
@@ -176,7 +176,7 @@ std::vector<std::string> ReadSet(TLineCursor& Cursor) {
       return Items;
     }
     if (Cursor.Peek() != ',')
-      Fail("expected ',' or ']' in the set");
+      Cursor.Fail("expected ',' or ']' in the set");
     Cursor.Skip();
   }
 }
@@ -197,7 +197,7 @@ TLayoutValue ReadValue(TLineCursor& Cursor) {
     Value.Kind = TLayoutValue::TKind::Identifier;
     Value.Text = ReadIdentifier(Cursor, "a value");
   } else {
-    Fail("expected a value: a number, a 'string', an identifier or a [set]");
+    Cursor.Fail("expected a value: a number, a 'string', an identifier or a [set]");
   }
   return Value;
 }
@@ -206,18 +206,18 @@ TLayoutValue ReadValue(TLineCursor& Cursor) {
 void ExpectLineEnd(TLineCursor& Cursor, const std::string& After) {
   Cursor.SkipSpaces();
   if (!Cursor.AtEnd())
-    Fail("unexpected text '" + std::string(Cursor.Remaining()) + "' after " + After);
+    Cursor.Fail("unexpected text '" + std::string(Cursor.Remaining()) + "' after " + After);
 }
 
 // "object <Name>: <Class>", the keyword already read.
-TLayoutObject ReadObjectHeader(TLineCursor& Cursor, int Line) {
+TLayoutObject ReadObjectHeader(TLineCursor& Cursor) {
   TLayoutObject Object;
-  Object.Line = Line;
+  Object.Line = Cursor.Line();
   Cursor.SkipSpaces();
   Object.Name = ReadIdentifier(Cursor, "an object name after 'object'");
   Cursor.SkipSpaces();
   if (Cursor.Peek() != ':')
-    Fail("expected ':' and a class name after the object name '" + Object.Name + "'");
+    Cursor.Fail("expected ':' and a class name after the object name '" + Object.Name + "'");
   Cursor.Skip();
   Cursor.SkipSpaces();
   Object.ClassName = ReadIdentifier(Cursor, "a class name after ':'");
@@ -226,13 +226,13 @@ TLayoutObject ReadObjectHeader(TLineCursor& Cursor, int Line) {
 }
 
 // "<Name> = <Value>", the name already read.
-TLayoutProperty ReadPropertyRest(TLineCursor& Cursor, std::string Name, int Line) {
+TLayoutProperty ReadPropertyRest(TLineCursor& Cursor, std::string Name) {
   Cursor.SkipSpaces();
   if (Cursor.Peek() != '=')
-    Fail("expected '=' after the property name '" + Name + "'");
+    Cursor.Fail("expected '=' after the property name '" + Name + "'");
   Cursor.Skip();
   Cursor.SkipSpaces();
-  TLayoutProperty Property{std::move(Name), ReadValue(Cursor), Line};
+  TLayoutProperty Property{std::move(Name), ReadValue(Cursor), Cursor.Line()};
   ExpectLineEnd(Cursor, "the value of '" + Property.Name + "'");
   return Property;
 }
@@ -241,12 +241,12 @@ TLayoutProperty ReadPropertyRest(TLineCursor& Cursor, std::string Name, int Line
 // first child, so a child is built on its parent's finished settings.
 void AddProperty(TLayoutObject& Object, TLayoutProperty Property) {
   if (!Object.Children.empty())
-    Fail("'" + Property.Name + "' of " + Object.Name +
-         " comes after a child object; properties go before children");
+    FailLayout(Property.Line, "'" + Property.Name + "' of " + Object.Name +
+                                  " comes after a child object; properties go before children");
   for (const TLayoutProperty& Existing : Object.Properties) {
     if (Existing.Name == Property.Name)
-      Fail("'" + Property.Name + "' of " + Object.Name + " is already given on line " +
-           std::to_string(Existing.Line));
+      FailLayout(Property.Line, "'" + Property.Name + "' of " + Object.Name +
+                                    " is already given on line " + std::to_string(Existing.Line));
   }
   Object.Properties.push_back(std::move(Property));
 }
@@ -256,38 +256,38 @@ void AddProperty(TLayoutObject& Object, TLayoutProperty Property) {
 class TLayoutReader {
  public:
   void ReadLine(std::string_view Text, int Line) {
-    CheckCharacters(Text);
-    TLineCursor Cursor(Text);
+    CheckCharacters(Text, Line);
+    TLineCursor Cursor(Text, Line);
     Cursor.SkipSpaces();
     if (Cursor.AtEnd())
       return;
     if (Root)
-      Fail("nothing may follow the end of the top object");
+      Cursor.Fail("nothing may follow the end of the top object");
     if (!IsIdentifierStart(Cursor.Peek()))
-      Fail("a line starts with 'object', 'end' or a property name");
+      Cursor.Fail("a line starts with 'object', 'end' or a property name");
     std::string Word = ReadPropertyName(Cursor);
     if (Word == "object") {
       if (static_cast<int>(Open.size()) >= MaxLayoutDepth)
-        Fail("objects are nested deeper than " + std::to_string(MaxLayoutDepth) + " levels");
-      Open.push_back(ReadObjectHeader(Cursor, Line));
+        Cursor.Fail("objects are nested deeper than " + std::to_string(MaxLayoutDepth) + " levels");
+      Open.push_back(ReadObjectHeader(Cursor));
     } else if (Word == "end") {
       ExpectLineEnd(Cursor, "'end'");
       if (Open.empty())
-        Fail("'end' without an open object");
+        Cursor.Fail("'end' without an open object");
       Close();
     } else {
       if (Open.empty())
-        Fail("the layout starts with 'object <Name>: <Class>'");
-      AddProperty(Open.back(), ReadPropertyRest(Cursor, std::move(Word), Line));
+        Cursor.Fail("the layout starts with 'object <Name>: <Class>'");
+      AddProperty(Open.back(), ReadPropertyRest(Cursor, std::move(Word)));
     }
   }
 
-  TLayoutParseResult Finish(int LastLine) {
+  TLayoutObject Finish(int LastLine) {
     if (!Open.empty())
-      return TLayoutError{LastLine, "the object '" + Open.back().Name + "' opened on line " +
-                                        std::to_string(Open.back().Line) + " has no 'end'"};
+      FailLayout(LastLine, "the object '" + Open.back().Name + "' opened on line " +
+                               std::to_string(Open.back().Line) + " has no 'end'");
     if (!Root)
-      return TLayoutError{LastLine, "the layout holds no object"};
+      FailLayout(LastLine, "the layout holds no object");
     return std::move(*Root);
   }
 
@@ -307,9 +307,7 @@ class TLayoutReader {
 
 }  // namespace
 
-std::string TLayoutError::Text() const { return "line " + std::to_string(Line) + ": " + Message; }
-
-TLayoutParseResult ParseLayout(std::string_view Text) {
+TLayoutObject ReadLayout(std::string_view Text) {
   // Rule: a UTF-8 byte order mark at the very start is not text.
   constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
   if (Text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
@@ -325,12 +323,16 @@ TLayoutParseResult ParseLayout(std::string_view Text) {
     Text.remove_prefix(End == std::string_view::npos ? Text.size() : End + 1);
     if (!Current.empty() && Current.back() == '\r')
       Current.remove_suffix(1);
-    try {
-      Reader.ReadLine(Current, Line);
-    } catch (const TLineFailure& Failure) {
-      return TLayoutError{Line, Failure.Message};
-    }
+    Reader.ReadLine(Current, Line);
   }
   // Empty text still has a first line to name.
   return Reader.Finish(Line == 0 ? 1 : Line);
+}
+
+TLayoutParseResult ParseLayout(std::string_view Text) {
+  try {
+    return ReadLayout(Text);
+  } catch (TLayoutError& Fault) {
+    return std::move(Fault);
+  }
 }

@@ -11,14 +11,15 @@
 // case-sensitive ASCII. The text holds exactly one top object.
 //
 // This is the standard library alone: it knows no control classes and no
-// property meanings (that is the builder's job), reads no files and never
-// throws for bad text: it answers "line N: <one sentence>" instead.
+// property meanings (that is the builder's job) and reads no files.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "shared/forms/LayoutError.h"
 
 struct TLayoutValue {
   enum class TKind { Integer, String, Identifier, Set };
@@ -42,17 +43,13 @@ struct TLayoutObject {
   std::vector<TLayoutObject> Children;      // in written order
 };
 
-struct TLayoutError {
-  int Line = 0;
-  std::string Message;  // one sentence without the line number
-
-  // "line N: <Message>"
-  std::string Text() const;
-};
-
 // Objects may nest this deep and no deeper (the top object is level 1).
 inline constexpr int MaxLayoutDepth = 32;
 
 using TLayoutParseResult = std::variant<TLayoutObject, TLayoutError>;
 
+// The tree, or the first rule the text breaks: "line N: <one sentence>".
 TLayoutParseResult ParseLayout(std::string_view Text);
+
+// The same inside the layout code: the tree, or TLayoutError thrown.
+TLayoutObject ReadLayout(std::string_view Text);

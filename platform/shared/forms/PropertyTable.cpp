@@ -1,6 +1,7 @@
 #include "shared/forms/PropertyTable.h"
 
 #include "shared/forms/Form.h"
+#include "shared/forms/LayoutError.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ void BindEvent(std::function<void(TObject*)>& Event, const TLayoutProperty& Prop
   const TPublishedMember* Member = Class.Find(Handler);
   const std::string FormClass(Class.ClassName);
   if (!Member)
-    Context.Values.Fail(Property.Line, FormClass + " has no handler '" + Handler + "'");
+    FailLayout(Property.Line, FormClass + " has no handler '" + Handler + "'");
   if (Member->IsField())
     Context.Values.FailValue(Property,
                              "names the field " + FormClass + "::" + Handler + ", not a handler");

@@ -88,13 +88,9 @@ std::optional<std::u32string> CodePoints(std::string_view Text) {
 
 }  // namespace
 
-void TPropertyValues::Fail(int Line, const std::string& Sentence) const {
-  throw ELayoutError(SourceName + " line " + std::to_string(Line) + ": " + Sentence);
-}
-
 void TPropertyValues::FailValue(const TLayoutProperty& Property,
                                 const std::string& Sentence) const {
-  Fail(Property.Line, "'" + Property.Name + "' of " + Object.Name + " " + Sentence);
+  FailLayout(Property.Line, "'" + Property.Name + "' of " + Object.Name + " " + Sentence);
 }
 
 const TLayoutValue& TPropertyValues::Expect(const TLayoutProperty& Property,

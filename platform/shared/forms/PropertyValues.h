@@ -1,7 +1,7 @@
 // Reads one layout property's value as the type the property needs (a
-// number, a string, a colour, an alignment...), failing with an
-// ELayoutError that names the layout file, the line, the object and the
-// property when the value is of the wrong kind or out of range.
+// number, a string, a colour, an alignment...), failing with a
+// TLayoutError that names the line, the object and the property when the
+// value is of the wrong kind or out of range.
 //
 // It applies nothing to any control; PropertyTable does.
 #pragma once
@@ -13,12 +13,9 @@
 
 class TPropertyValues {
  public:
-  TPropertyValues(const std::string& SourceName, const TLayoutObject& Object)
-      : SourceName(SourceName), Object(Object) {}
+  explicit TPropertyValues(const TLayoutObject& Object) : Object(Object) {}
 
-  // Throws ELayoutError: "<SourceName> line <N>: <Sentence>".
-  [[noreturn]] void Fail(int Line, const std::string& Sentence) const;
-  // The same for a value: "'<Property>' of <Object> <Sentence>".
+  // Throws TLayoutError for the property's line: "'<Property>' of <Object> <Sentence>".
   [[noreturn]] void FailValue(const TLayoutProperty& Property, const std::string& Sentence) const;
 
   int Integer(const TLayoutProperty& Property) const;
@@ -43,6 +40,5 @@ class TPropertyValues {
   const TLayoutValue& Expect(const TLayoutProperty& Property, TLayoutValue::TKind Kind,
                              const char* Sentence) const;
 
-  const std::string& SourceName;
   const TLayoutObject& Object;
 };

@@ -28,17 +28,11 @@ std::string ProgramFileName() {
 // The system keeps the program's windows and message queue itself.
 struct TApplication::TNative {};
 
-std::string DeriveApplicationTitle(const std::string& ProgramFile) {
-  const std::size_t Slash = ProgramFile.find_last_of("\\/");
-  std::string Name = Slash == std::string::npos ? ProgramFile : ProgramFile.substr(Slash + 1);
-  std::wstring Title = WideFromUtf8(Name.substr(0, Name.find('.')));
-  if (Title.empty())
-    return {};
-  // The first character may be two UTF-16 units; it stays as it is.
-  const std::size_t FirstLength = IS_HIGH_SURROGATE(Title.front()) && Title.size() > 1 ? 2 : 1;
-  if (Title.size() > FirstLength)
-    CharLowerBuffW(Title.data() + FirstLength, static_cast<DWORD>(Title.size() - FirstLength));
-  return Utf8FromWide(Title);
+std::string LowerCaseText(const std::string& Text) {
+  std::wstring Wide = WideFromUtf8(Text);
+  if (!Wide.empty())
+    CharLowerBuffW(Wide.data(), static_cast<DWORD>(Wide.size()));
+  return Utf8FromWide(Wide);
 }
 
 // The title comes from the program's file as the system knows it, not from

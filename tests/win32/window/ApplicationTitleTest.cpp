@@ -22,6 +22,8 @@ TEST(DeriveApplicationTitle, NameWithoutFoldersAndExtensionsInTitleCase) {
       {"UTF-8 after ASCII", "Backup資料庫ÄÖ.exe", "Backup資料庫äö"},
       {"first character outside the BMP", "c:\\tmp\\\U0001D400AB.exe", "\U0001D400ab"},
       {"nothing before the dot", "c:\\x\\.hidden", ""},
+      {"nothing at all", "", ""},
+      {"a folder alone", "c:\\dbbackup\\", ""},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);

@@ -1,0 +1,132 @@
+#include "posix/shell/DetachedStart.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "posix/shell/HandOverWatch.h"
+
+#if __has_include(<linux/close_range.h>)
+#include <linux/close_range.h>
+#endif
+
+namespace {
+
+// Keeps a descriptor off 0, 1 and 2, which the grandchild sets itself,
+// even when this process was started with some of them closed.
+int AboveStandard(int Descriptor) {
+  if (Descriptor < 0 || Descriptor > STDERR_FILENO)
+    return Descriptor;
+  const int Moved = fcntl(Descriptor, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  close(Descriptor);
+  return Moved;
+}
+
+// In a forked child: async-signal-safe calls only.
+[[noreturn]] void ReportAndExit(int ReportFd, TStartStage Stage) {
+  const TStartFailure Failure{Stage, errno};
+  // The parent sees a closed pipe with no report only if this write fails;
+  // nothing better can be done here.
+  [[maybe_unused]] ssize_t Ignored = write(ReportFd, &Failure, sizeof Failure);
+  _exit(127);
+}
+
+[[noreturn]] void ExecGrandchild(char* const* Argv, char* const* Envp, const char* Directory,
+                                 int NullFd, int ReportFd) {
+  // Signal dispositions and the mask are inherited through exec: give the
+  // program the defaults a freshly started one expects.
+  struct sigaction Default {};
+  Default.sa_handler = SIG_DFL;
+  for (int Signal = 1; Signal < NSIG; ++Signal)
+    sigaction(Signal, &Default, nullptr);  // fails harmlessly for SIGKILL and SIGSTOP
+  sigset_t None;
+  sigemptyset(&None);
+  sigprocmask(SIG_SETMASK, &None, nullptr);
+  if (dup2(NullFd, STDIN_FILENO) < 0)
+    ReportAndExit(ReportFd, TStartStage::Exec);
+  if (Directory && chdir(Directory) != 0)
+    ReportAndExit(ReportFd, TStartStage::Directory);
+#ifdef CLOSE_RANGE_CLOEXEC
+  // The program gets no descriptor of ours beyond 0, 1 and 2.
+  close_range(STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
+#endif
+  execve(Argv[0], Argv, Envp);
+  ReportAndExit(ReportFd, TStartStage::Exec);
+}
+
+}  // namespace
+
+std::optional<TStartFailure> StartDetached(const TArgumentVector& Argv, const TArgumentVector& Envp,
+                                           const char* Directory, const THandOverFile* HandOver,
+                                           const TArgumentVector* NotStarted) {
+  int Report[2];
+  if (pipe2(Report, O_CLOEXEC) != 0)
+    return TStartFailure{TStartStage::Setup, errno};
+  Report[0] = AboveStandard(Report[0]);
+  Report[1] = AboveStandard(Report[1]);
+  const int NullFd = AboveStandard(open("/dev/null", O_RDONLY | O_CLOEXEC));
+  TWatcherStart Watcher;
+  if (HandOver) {
+    Watcher.HandOver = HandOver->Placed();
+    Watcher.Removals = AboveStandard(WatchFolder(HandOver->FolderPath()));
+    Watcher.Null = NullFd;
+    Watcher.HighestDescriptor = static_cast<int>(std::min(sysconf(_SC_OPEN_MAX), 1L << 20));
+    Watcher.NotStarted = NotStarted ? NotStarted->Data() : nullptr;
+  }
+  // The watcher's own are its copies; these are this process's.
+  auto CloseAfterFork = [&] {
+    for (int Descriptor : {Report[1], NullFd, Watcher.Removals})
+      if (Descriptor >= 0)
+        close(Descriptor);
+  };
+  if (Report[0] < 0 || Report[1] < 0 || NullFd < 0) {
+    const int SetupErrno = errno;
+    CloseAfterFork();
+    if (Report[0] >= 0)
+      close(Report[0]);
+    return TStartFailure{TStartStage::Setup, SetupErrno};
+  }
+
+  const pid_t Middle = fork();
+  if (Middle == 0) {
+    close(Report[0]);
+    setsid();
+    if (HandOver) {
+      const pid_t Watching = fork();
+      if (Watching < 0)
+        ReportAndExit(Report[1], TStartStage::Fork);
+      if (Watching > 0)
+        _exit(0);
+    }
+    const int Signals = HandOver ? WatcherSignals() : -1;
+    const pid_t Program = fork();
+    if (Program < 0)
+      ReportAndExit(Report[1], TStartStage::Fork);
+    if (Program == 0)
+      ExecGrandchild(Argv.Data(), Envp.Data(), Directory, NullFd, Report[1]);
+    if (HandOver)
+      WatchHandOver(Watcher, Signals, Program, HandOverLifetimeMs);
+    _exit(0);
+  }
+  const int ForkErrno = errno;
+  CloseAfterFork();
+  if (Middle < 0) {
+    close(Report[0]);
+    return TStartFailure{TStartStage::Setup, ForkErrno};
+  }
+  // ECHILD (SIGCHLD ignored by the application) means it is already reaped.
+  while (waitpid(Middle, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  TStartFailure Failure{};
+  ssize_t Got;
+  while ((Got = read(Report[0], &Failure, sizeof Failure)) < 0 && errno == EINTR) {
+  }
+  close(Report[0]);
+  if (Got == static_cast<ssize_t>(sizeof Failure))
+    return Failure;
+  return std::nullopt;
+}

@@ -1,0 +1,41 @@
+#include "posix/shell/LaunchHandOver.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "posix/shell/DriveRoot.h"
+#include "posix/shell/ExecutableSearch.h"
+#include "shared/shell/DriveProgram.h"
+#include "shared/shell/HandOverText.h"
+#include "shared/shell/ShellApi.h"
+
+namespace {
+
+std::optional<TDriveProgram>& ProvidedDriveProgram() {
+  static std::optional<TDriveProgram> Program;
+  return Program;
+}
+
+// The folder standing for drive C: as this program uses it, absolute, since
+// command.com starts in another folder, or in a terminal server's.
+std::optional<std::string> LaunchDriveC() {
+  const std::optional<std::string> Root = DriveCRoot(nullptr);
+  return Root ? std::optional(AbsolutePath(*Root)) : std::nullopt;
+}
+
+}  // namespace
+
+std::optional<THandOverFailure> WriteLaunchHandOver(std::string_view Parameters,
+                                                    THandOverFile& File) {
+  std::string Text =
+      EncodeHandOver({std::string(Parameters), LaunchDriveC(), ProvidedDriveProgram()});
+  THandOverFailure Failure{};
+  const bool Written = File.Write(Text, &Failure);
+  std::fill(Text.begin(), Text.end(), '\0');
+  if (!Written)
+    return Failure;
+  return std::nullopt;
+}
+
+void ProvideDriveProgram(TDriveProgram Program) { ProvidedDriveProgram() = std::move(Program); }
