@@ -7,6 +7,8 @@
 // After <windows.h>, whose types it uses.
 #include <commctrl.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -31,6 +33,9 @@ struct TControl::TNative {
   // A form's: the control that has the focus while the form is active,
   // given back to it whenever the form is activated again.
   HWND FocusedChild = nullptr;
+  // What the control does with a notification it sends its parent
+  // (WM_COMMAND's code); none for a control that heeds none.
+  std::function<void(WORD Notification)> HandleCommand;
 };
 
 class TForm;
@@ -47,6 +52,14 @@ HINSTANCE ProgramInstance();
 // The window's text (a caption, an edit's text).
 std::wstring WindowText(HWND Window);
 
+// A control's window of the system's Class, made inside Parent's, with the
+// system's control font.
+std::unique_ptr<TControl::TNative> MakeChild(TControl& Parent, const wchar_t* Class, DWORD Style,
+                                             DWORD ExStyle = 0);
+// A control window's text as UTF-8, and set from it.
+std::string CaptionOf(const TControl& Control);
+void SetCaptionOf(const TControl& Control, const std::string& Caption);
+
 // The control behind a window the backend made, or null for any other.
 TControl* ControlOfWindow(HWND Window);
 // Makes Window answer to ControlOfWindow with Control (null: no more).
@@ -55,8 +68,8 @@ void BindWindowToControl(HWND Window, TControl* Control);
 // The font every control starts with: the system's message font.
 HFONT SystemControlFont();
 
-// Handles what child controls tell their parent window: a button pressed
-// (WM_COMMAND) and the colours to draw with (WM_CTLCOLOR*). Every window
+// Handles what child controls tell their parent window: notifications
+// (WM_COMMAND), which each control's HandleCommand gets, and the colours to draw with (WM_CTLCOLOR*). Every window
 // that holds controls passes its messages here first: a form and a group
 // box alike, since the system tells a control's own parent, whichever
 // that is. True when handled, with the answer in *Result.
