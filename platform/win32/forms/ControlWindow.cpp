@@ -228,7 +228,8 @@ TControl::TControl(TControl* Parent, std::unique_ptr<TNative> Native)
 TControl::~TControl() = default;
 
 // A form's place is its frame's on the screen, its size its client area's;
-// a control's is inside its parent's client area.
+// a control's is inside its parent's client area. Both at the layout's
+// density, as SetBounds takes them.
 TRect TControl::Bounds() const {
   HWND Window = Native().Window;
   RECT Frame{};
@@ -236,14 +237,17 @@ TRect TControl::Bounds() const {
   if (!(GetWindowLongW(Window, GWL_STYLE) & WS_CHILD)) {
     RECT Client{};
     GetClientRect(Window, &Client);
-    return {Frame.left, Frame.top, Client.right, Client.bottom};
+    return ToLayoutPixels(*this, TRect{Frame.left, Frame.top, Client.right, Client.bottom});
   }
   MapWindowPoints(HWND_DESKTOP, GetParent(Window), reinterpret_cast<POINT*>(&Frame), 2);
-  return {Frame.left, Frame.top, Frame.right - Frame.left, Frame.bottom - Frame.top};
+  return ToLayoutPixels(
+      *this, TRect{Frame.left, Frame.top, Frame.right - Frame.left, Frame.bottom - Frame.top});
 }
 
 void TControl::SetBounds(const TRect& Bounds) {
-  MoveWindow(Native().Window, Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height, TRUE);
+  Native().LayoutBounds = Bounds;
+  const TRect Shown = ToScreenPixels(*this, Bounds);
+  MoveWindow(Native().Window, Shown.Left, Shown.Top, Shown.Width, Shown.Height, TRUE);
 }
 
 void TControl::SetAlign(TAlign Align) {
@@ -254,9 +258,10 @@ void TControl::SetAlign(TAlign Align) {
 }
 
 // Win32 reads the height as the layout does: negative for the characters'
-// height in pixels, positive for the cell's. Without a face of its own the
-// control keeps the system's.
+// height in pixels, positive for the cell's; both at the layout's density.
+// Without a face of its own the control keeps the system's.
 void TControl::SetFont(const TFont& Font) {
+  Native().LayoutFont = Font;
   LOGFONTW Description = SystemFontDescription();
   if (!Font.Name.empty()) {
     const std::wstring Face = WideFromUtf8(Font.Name);
@@ -266,7 +271,7 @@ void TControl::SetFont(const TFont& Font) {
     Description.lfCharSet = SystemCharset(Font);
   }
   if (Font.Height != 0) {
-    Description.lfHeight = Font.Height;
+    Description.lfHeight = ToScreenPixels(*this, Font.Height);
     Description.lfWidth = 0;
   }
   Description.lfWeight = Font.Bold ? FW_BOLD : FW_NORMAL;

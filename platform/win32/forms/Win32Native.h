@@ -36,6 +36,10 @@ struct TControl::TNative {
   // What the control does with a notification it sends its parent
   // (WM_COMMAND's code); none for a control that heeds none.
   std::function<void(WORD Notification)> HandleCommand;
+  // The place, size and font the layout gave, at its own density: shown
+  // again at a screen's new density.
+  std::optional<TRect> LayoutBounds;
+  std::optional<TFont> LayoutFont;
 };
 
 class TForm;
@@ -81,3 +85,17 @@ void AlignChildren(HWND Window);
 // The brush for the colour Control shows behind itself: its own, else the
 // nearest parent's, else Fallback (a system colour).
 HBRUSH BackgroundBrush(const TControl& Control, int Fallback);
+
+// The pixels per inch of the screen Window is on (the whole screen's on
+// systems that know no other).
+int WindowDensity(HWND Window);
+// A layout's length or rectangle in the pixels of the screen Control is
+// on, and back.
+int ToScreenPixels(const TControl& Control, int Length);
+int ToLayoutPixels(const TControl& Control, int Pixels);
+TRect ToScreenPixels(const TControl& Control, const TRect& Bounds);
+TRect ToLayoutPixels(const TControl& Control, const TRect& Bounds);
+// Shows Form's controls again as the layout gave them, at the density of
+// the screen Form moved to, and Form in the place the system suggests
+// (WM_DPICHANGED).
+void ShowAtNewDensity(HWND Form, const RECT& Suggested);

@@ -77,6 +77,24 @@ std::string Colours(HWND Window, UINT Message) {
   return Text;
 }
 
+// Whether the control's text, drawn in its font on one line, is larger
+// than the control's client area: then some of it cannot be seen.
+bool Clipped(HWND Window, const std::wstring& Text) {
+  if (Text.empty())
+    return false;
+  HDC Dc = GetDC(Window);
+  auto Font = reinterpret_cast<HGDIOBJ>(SendMessageW(Window, WM_GETFONT, 0, 0));
+  HGDIOBJ Previous = SelectObject(Dc, Font ? Font : GetStockObject(SYSTEM_FONT));
+  RECT Extent{};
+  DrawTextW(Dc, Text.c_str(), static_cast<int>(Text.size()), &Extent,
+            DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(Dc, Previous);
+  ReleaseDC(Window, Dc);
+  RECT Client{};
+  GetClientRect(Window, &Client);
+  return Extent.right > Client.right || Extent.bottom > Client.bottom;
+}
+
 std::string Control(HWND Window) {
   const std::wstring Class = ClassOf(Window);
   const auto Style = static_cast<DWORD>(GetWindowLongW(Window, GWL_STYLE));
@@ -116,6 +134,8 @@ std::string Control(HWND Window) {
     Line += " controlparent";
   if (ShowsText)
     Line += " \"" + Utf8FromWide(TextOf(Window)) + "\"";
+  if (ShowsText && Clipped(Window, TextOf(Window)))
+    Line += " clipped";
   return Line + " " + Font(Window) + " " + Colours(Window, ColourMessage);
 }
 
