@@ -73,6 +73,19 @@ BYTE SystemCharset(const TFont& Font) {
   return DEFAULT_CHARSET;
 }
 
+// A Ming face's strokes are a pixel wide at the sizes a window's text has:
+// smoothed, no pixel of them is black and "*.*" reads as ".". Unsmoothed,
+// the face is drawn from the bitmaps it carries for those sizes, as crisp
+// as Windows draws 細明體. Larger, smoothing serves it as any face.
+constexpr LONG LargestBitmapHeight = 16;
+
+BYTE TextQuality(const LOGFONTW& Description) {
+  const LONG Height = Description.lfHeight < 0 ? -Description.lfHeight : Description.lfHeight;
+  if (IsMingFace(Utf8FromWide(Description.lfFaceName)) && Height <= LargestBitmapHeight)
+    return NONANTIALIASED_QUALITY;
+  return DEFAULT_QUALITY;
+}
+
 LOGFONTW SystemFontDescription() {
   NONCLIENTMETRICSW Metrics{};
   Metrics.cbSize = sizeof Metrics;
@@ -278,6 +291,7 @@ void TControl::SetFont(const TFont& Font) {
   Description.lfItalic = Font.Italic;
   Description.lfUnderline = Font.Underline;
   Description.lfStrikeOut = Font.StrikeOut;
+  Description.lfQuality = TextQuality(Description);
   HFONT Made = CreateFontIndirectW(&Description);
   if (!Made)
     return;

@@ -12,8 +12,9 @@
 # the group box reaches its handler (the refusal box), Enter closes the box
 # and the focus returns; the preview shows the password masked, the
 # question about an existing dump file defaults to No and closes on Esc;
-# Alt+F4 ends the program with status 0. Screenshots of the window and of
-# the refusal box go beside <screenshot.png>.
+# Alt+F4 ends the program with status 0. Black text is dark in the
+# window's screenshot. Screenshots of the window and of the refusal box go
+# beside <screenshot.png>.
 set -euo pipefail
 
 program=$1
@@ -158,6 +159,24 @@ painted() {
 }
 wait_until 10 painted "$id" || fail "the window was never painted"
 mv "$work/shot.png" "$screenshot"
+
+# Black text is drawn black, as on Linux: of the pixels of a black label's
+# text, or of the date field's (inside its border), most are dark. A face
+# smoothed where its strokes are a pixel thin leaves hardly any.
+# In percent: of the pixels not of the background, those darker than #606060.
+dark_share() {
+  convert "$screenshot" -crop "$1" +repage -colorspace gray -depth 8 txt:- |
+    awk -F'[()]' 'NR > 1 { split($2, v, ","); g = v[1] + 0; if ($2 ~ /%/) g *= 2.55
+      if (g < 235) { ink++; if (g < 96) dark++ } }
+      END { print ink ? int(100 * dark / ink) : 0 }'
+}
+# The client area begins 4 pixels right and 23 down of the frame's corner.
+for text in "Label2 16,288 525x14" "Label4 16,320 503x14" "Label10 8,16 168x14" \
+  "Edit5 348,188 113x13"; do
+  read -r name place size <<<"$text"
+  share=$(dark_share "$size+$((${place%,*} + 4))+$((${place#*,} + 23))")
+  ((share >= 50)) || fail "$name's text is faint: only $share% of its pixels are dark"
+done
 
 # The button is in the group box, whose window its click goes to first.
 read -r left top < <(sed -nE '1s/.* at ([0-9]+),([0-9]+) .*/\1 \2/p' <<<"$report")
