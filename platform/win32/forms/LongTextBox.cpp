@@ -13,18 +13,18 @@ constexpr int Margin = 11;
 constexpr int ButtonWidth = 88;
 constexpr int ButtonHeight = 26;
 
-// The share of the work area a box's text may take, as the system's box
-// takes about as much before it widens for a word.
-RECT TextLimits() {
-  RECT Work{};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &Work, 0);
-  return {0, 0, (Work.right - Work.left) * 3 / 4, (Work.bottom - Work.top) * 3 / 4};
-}
-
 RECT WorkArea() {
   RECT Work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &Work, 0);
   return Work;
+}
+
+// The room a box's text may take: about as wide as the system's box lets
+// its text grow before it widens for a word, and half the screen's height,
+// which leaves the box's caption and button well within it.
+RECT TextLimits() {
+  const RECT Work = WorkArea();
+  return {0, 0, (Work.right - Work.left) * 3 / 4, (Work.bottom - Work.top) / 2};
 }
 
 // Text's size in the system's message font, wrapped within Width; with
@@ -117,7 +117,9 @@ INT_PTR CALLBACK BoxProc(HWND Box, UINT Message, WPARAM WParam, LPARAM LParam) {
       MakeControl(Box, L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 0, IDOK);
       Layout(Box, *Shown->Text);
       SetFocus(Edit);
-      SendMessageW(Edit, EM_SETSEL, 0, -1);
+      // All of it selected, with the caret, and so the view, at its start.
+      SendMessageW(Edit, EM_SETSEL, static_cast<WPARAM>(GetWindowTextLengthW(Edit)), 0);
+      SendMessageW(Edit, EM_SCROLLCARET, 0, 0);
       return FALSE;  // the focus is set
     }
     case WM_COMMAND:

@@ -12,9 +12,10 @@
 # the group box reaches its handler (the refusal box), Enter closes the box
 # and the focus returns; the preview shows the password masked, the
 # question about an existing dump file defaults to No and closes on Esc;
-# Alt+F4 ends the program with status 0. Black text is dark in the
-# window's screenshot. Screenshots of the window and of the refusal box go
-# beside <screenshot.png>.
+# a pasted password of 40,000 characters shows its whole mask in a preview
+# that stays within the screen; Alt+F4 ends the program with status 0.
+# Black text is dark in the window's screenshot. Screenshots of the window,
+# of the refusal box and of the long preview go beside <screenshot.png>.
 set -euo pipefail
 
 program=$1
@@ -234,6 +235,34 @@ xdotool key Escape
 probe no-message-box "$box_title" || fail "Esc did not close the question"
 probe window "$title" "focus Button@344,216" >/dev/null ||
   fail "the focus did not return to the button after the question"
+
+# A password of 40,000 characters, pasted: the preview shows its mask as
+# long, whole, in a box that stays within the screen.
+long_password=$(printf 'p%.0s' {1..40000})
+printf '%s' "$long_password" | xclip -selection clipboard
+xdotool mousemove $((left + 344 + 60)) $((top + 120 + 10)) click 1
+xdotool key End ctrl+v
+# "secret" and the pasted characters. The line is longer than a Windows
+# command line may be, so it is looked for here rather than by the probe.
+mask=$(printf '*%.0s' {1..40006})
+pasted() {
+  local now
+  now=$(probe window "$title") && grep -qF "${password_line/shows \"\"/shows \"$mask\"}" <<<"$now"
+}
+wait_until 10 pasted || fail "the password edit did not take the pasted 40,000 characters"
+xdotool mousemove $((left + 344 + 60)) $((top + 216 + 12)) click 1
+box=$(probe message-box "$box_title") || fail "no preview of the long password"
+same "the long password's preview" "box \"dbbackup\" owner none centred
+text \"c:\\mysql\\bin\\mysqldump --routines -u backup -p$mask -h  $database > c:\\$database$stamp.SQL\"
+button \"OK\" default" "$box"
+box_id=$(xdotool search --onlyvisible --name "^$box_title\$" | head -n 1)
+wait_until 10 painted "$box_id" || fail "the long preview was never painted"
+mv "$work/shot.png" "$(dirname "$screenshot")/message-box-long-win32.png"
+xdotool key Return
+probe message-box "$box_title" 'button "否(&N)" default' >/dev/null ||
+  fail "no question after the long preview"
+xdotool key Escape
+probe no-message-box "$box_title" || fail "Esc did not close the question after the long preview"
 
 xdotool key alt+F4
 wait_until 10 proc_gone "$program_pid" || fail "the program did not end after Alt+F4"
