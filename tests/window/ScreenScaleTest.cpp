@@ -32,14 +32,14 @@ struct TStoredRect {
 };
 
 const std::vector<TStoredRect> Stored = {
-    {"GroupBox1", 0, 0, 557, 348, false}, {"Label10", 8, 16, 0, 0, true},
-    {"Label5", 294, 64, 0, 0, true},      {"Edit1", 344, 56, 121, 21, false},
-    {"Label6", 308, 96, 0, 0, true},      {"Edit2", 344, 88, 121, 21, false},
-    {"Label7", 308, 128, 0, 0, true},     {"Edit3", 344, 120, 121, 21, false},
-    {"Label8", 294, 160, 0, 0, true},     {"Edit4", 344, 152, 121, 21, false},
-    {"Label9", 280, 192, 0, 0, true},     {"Edit5", 344, 184, 121, 21, false},
+    {"GroupBox1", 0, 0, 557, 348, false},  {"Label10", 8, 16, 0, 0, true},
+    {"Label5", 294, 64, 0, 0, true},       {"Edit1", 344, 56, 121, 21, false},
+    {"Label6", 308, 96, 0, 0, true},       {"Edit2", 344, 88, 121, 21, false},
+    {"Label7", 308, 128, 0, 0, true},      {"Edit3", 344, 120, 121, 21, false},
+    {"Label8", 294, 160, 0, 0, true},      {"Edit4", 344, 152, 121, 21, false},
+    {"Label9", 280, 192, 0, 0, true},      {"Edit5", 344, 184, 121, 21, false},
     {"Button2", 344, 216, 121, 25, false}, {"Label1", 16, 272, 0, 0, true},
-    {"Label2", 16, 288, 0, 0, true},      {"Label3", 16, 304, 0, 0, true},
+    {"Label2", 16, 288, 0, 0, true},       {"Label3", 16, 304, 0, 0, true},
     {"Label4", 16, 320, 0, 0, true},
 };
 

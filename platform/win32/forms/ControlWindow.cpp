@@ -317,4 +317,3 @@ void TControl::SetColour(const TColour& Colour) {
 }
 
 void TControl::AdjustSize() {}
-

@@ -61,7 +61,8 @@ int AskSystem(const std::string& Text, UINT Style) {
     ShowLongText(Wide, Title);
   } else {
     HHOOK Hook = SetWindowsHookExW(WH_CBT, PrepareBox, nullptr, GetCurrentThreadId());
-    Answer = MessageBoxW(nullptr, Wide.c_str(), Title.c_str(), Style | MB_TASKMODAL | MB_SETFOREGROUND);
+    Answer =
+        MessageBoxW(nullptr, Wide.c_str(), Title.c_str(), Style | MB_TASKMODAL | MB_SETFOREGROUND);
     if (Hook)
       UnhookWindowsHookEx(Hook);
   }

@@ -43,4 +43,3 @@ void TEdit::SetPasswordChar(char32_t Character) {
 void TEdit::SetMaxLength(int Length) {
   SendMessageW(Native().Window, EM_SETLIMITTEXT, static_cast<WPARAM>(Length), 0);
 }
-

@@ -49,4 +49,3 @@ TGroupBox::TGroupBox(TControl& Parent)
 }
 std::string TGroupBox::Caption() const { return CaptionOf(*this); }
 void TGroupBox::SetCaption(const std::string& Caption) { SetCaptionOf(*this, Caption); }
-

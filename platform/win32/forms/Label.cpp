@@ -44,4 +44,3 @@ void TLabel::SetFocusControl(TControl* Control) {
     SetWindowPos(Label, Above ? Above : HWND_TOP, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
-

@@ -33,9 +33,9 @@ SIZE MeasuredText(const std::wstring& Text, int Width, bool AnyWhere) {
   HDC Dc = GetDC(nullptr);
   HGDIOBJ Previous = SelectObject(Dc, SystemControlFont());
   RECT Extent{0, 0, Width, 0};
-  DrawTextW(Dc, Text.c_str(), static_cast<int>(Text.size()), &Extent,
-            DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS |
-                (AnyWhere ? DT_EDITCONTROL : 0));
+  DrawTextW(
+      Dc, Text.c_str(), static_cast<int>(Text.size()), &Extent,
+      DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS | (AnyWhere ? DT_EDITCONTROL : 0));
   SelectObject(Dc, Previous);
   ReleaseDC(nullptr, Dc);
   return {Extent.right - Extent.left, Extent.bottom - Extent.top};
@@ -60,8 +60,8 @@ struct TBoxText {
 
 // A multi-line edit asks for Enter and Esc for itself; in this box they
 // belong to the box, which closes.
-LRESULT CALLBACK LeaveDialogKeys(HWND Edit, UINT Message, WPARAM WParam, LPARAM LParam,
-                                 UINT_PTR Id, DWORD_PTR) {
+LRESULT CALLBACK LeaveDialogKeys(HWND Edit, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR Id,
+                                 DWORD_PTR) {
   if (Message == WM_GETDLGCODE)
     return DefSubclassProc(Edit, Message, WParam, LParam) & ~DLGC_WANTALLKEYS;
   if (Message == WM_NCDESTROY)

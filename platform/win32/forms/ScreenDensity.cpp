@@ -12,8 +12,8 @@ using TGetDpiForWindow = UINT(WINAPI*)(HWND);
 // Systems before Windows 10 (1607) know only one density, the whole
 // screen's.
 TGetDpiForWindow GetDpiForWindowCall() {
-  static const auto Call = reinterpret_cast<TGetDpiForWindow>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  static const auto Call = reinterpret_cast<TGetDpiForWindow>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
   return Call;
 }
 

@@ -73,10 +73,11 @@ void BindWindowToControl(HWND Window, TControl* Control);
 HFONT SystemControlFont();
 
 // Handles what child controls tell their parent window: notifications
-// (WM_COMMAND), which each control's HandleCommand gets, and the colours to draw with (WM_CTLCOLOR*). Every window
-// that holds controls passes its messages here first: a form and a group
-// box alike, since the system tells a control's own parent, whichever
-// that is. True when handled, with the answer in *Result.
+// (WM_COMMAND), which go to each control's HandleCommand, and the colours
+// to draw with (WM_CTLCOLOR*). Every window that holds controls passes its
+// messages here first: a form and a group box alike, since the system
+// tells a control's own parent, whichever that is. True when handled, with
+// the answer in *Result.
 bool HandleChildMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT* Result);
 
 // Makes Window's children aligned alClient cover its client area again.
