@@ -4,7 +4,6 @@
 #include <string>
 
 #include "win32/forms/WideText.h"
-
 #include "win32/forms/Win32Native.h"
 
 // The system's default limit of 32767 characters would cut a long paste
