@@ -8,12 +8,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 
 #include "shared/forms/Application.h"
 #include "shared/forms/Dialogs.h"
@@ -122,6 +124,66 @@ TEST_F(Dialogs, ShowMessageKeepsALongCommandLineWhole) {
   }});
   ShowMessage(Command.toStdString());
   EXPECT_EQ(Lines, 1);
+}
+
+// What a long text's box showed: whether it lay within the screen before
+// and after its details were opened, and the text the details gave when
+// selected whole and copied.
+struct TLongBox {
+  bool WithinScreen = false;
+  bool OpenWithinScreen = false;
+  QString Copied;
+};
+
+TAnswer ExamineLongBox(TLongBox& Seen) {
+  return [&Seen](QMessageBox& Box) {
+    const QRect Screen = Box.screen()->availableGeometry();
+    Seen.WithinScreen = Screen.contains(Box.frameGeometry());
+    for (QAbstractButton* Button : Box.buttons()) {
+      if (Box.buttonRole(Button) == QMessageBox::ActionRole)
+        QTest::mouseClick(Button, Qt::LeftButton);  // "Show Details..."
+    }
+    auto* Details = Box.findChild<QTextEdit*>();
+    if (Details && Details->isVisible()) {
+      Seen.OpenWithinScreen = Screen.contains(Box.frameGeometry());
+      QApplication::clipboard()->clear();
+      Details->setFocus();
+      QTest::keyClick(Details, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(Details, Qt::Key_C, Qt::ControlModifier);
+      Seen.Copied = QApplication::clipboard()->text();
+    }
+    Box.close();
+  };
+}
+
+// A word wider than the screen (a long password's mask) or more lines than
+// it holds: the box stays on the screen and its details hold the whole
+// text, to read and to copy.
+TEST_F(Dialogs, ShowMessageKeepsALongTextOnTheScreenAndWholeInItsDetails) {
+  struct TCase {
+    const char* Name;
+    std::string Text;
+  };
+  std::string ManyLines;
+  for (int Line = 1; Line <= 2000; ++Line)
+    ManyLines += "第 " + std::to_string(Line) + " 行\n";
+  const std::vector<TCase> Cases = {
+      {"a preview with a 40,000-character mask",
+       R"(c:\mysql\bin\mysqldump --routines -u backup -p)" + std::string(40000, '*') +
+           R"( -h  shop > c:\shop20270102.SQL)"},
+      {"one word of 5,000 letters", std::string(5000, 'x')},
+      {"2,000 short lines", ManyLines},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TLongBox Seen;
+    TModalBoxAnswerer Answerer({ExamineLongBox(Seen)});
+    ShowMessage(Case.Text);
+    ASSERT_EQ(Answerer.Seen().size(), 1u);
+    EXPECT_TRUE(Seen.WithinScreen);
+    EXPECT_TRUE(Seen.OpenWithinScreen);
+    EXPECT_EQ(Seen.Copied.toStdString(), Case.Text);
+  }
 }
 
 TEST_F(Dialogs, AskYesNoIsTrueOnlyForYes) {

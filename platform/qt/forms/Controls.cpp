@@ -127,11 +127,14 @@ TControl::~TControl() = default;
 
 TRect TControl::Bounds() const {
   const QWidget* Widget = NativeWidget(*this);
-  return {Widget->x(), Widget->y(), Widget->width(), Widget->height()};
+  return {ToLayoutPixels(*this, Widget->x()), ToLayoutPixels(*this, Widget->y()),
+          ToLayoutPixels(*this, Widget->width()), ToLayoutPixels(*this, Widget->height())};
 }
 
 void TControl::SetBounds(const TRect& Bounds) {
-  NativeWidget(*this)->setGeometry(Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height);
+  NativeWidget(*this)->setGeometry(ToQtPixels(*this, Bounds.Left), ToQtPixels(*this, Bounds.Top),
+                                   ToQtPixels(*this, Bounds.Width),
+                                   ToQtPixels(*this, Bounds.Height));
 }
 
 void TControl::SetAlign(TAlign Align) {
@@ -150,7 +153,7 @@ void TControl::SetFont(const TFont& Font) {
   if (!Font.Name.empty())
     Qt.setFamilies({FontFamily(Font.Name)});
   if (Font.Height != 0)
-    Qt.setPixelSize(std::abs(Font.Height));
+    Qt.setPixelSize(ToQtPixels(*this, std::abs(Font.Height)));
   Qt.setBold(Font.Bold);
   Qt.setItalic(Font.Italic);
   Qt.setUnderline(Font.Underline);

@@ -1,11 +1,14 @@
 #include "shared/forms/Dialogs.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRect>
 #include <QScreen>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 
 #include "shared/forms/Application.h"
@@ -28,12 +31,44 @@ void KeepLinesWhole(QMessageBox& Box) {
   Label->setMinimumWidth(std::min(Widest + 4, Screen->availableGeometry().width() * 8 / 10));
 }
 
+// The box's label wraps only at spaces: a word wider than the screen (a
+// long password's mask) or more lines than it holds would push the box
+// past its edges. Such a text is shown shortened, each line cut in its
+// middle with "…" and the lines past what fits left out, and whole in the
+// box's details, which wrap anywhere, scroll, and can be selected and
+// copied.
+bool FitsScreen(const QFontMetrics& Metrics, const QString& Text, const QRect& Screen) {
+  const int Widest = Screen.width() * 8 / 10;
+  const QRect Wrapped = Metrics.boundingRect(QRect(0, 0, Widest, 0), Qt::TextWordWrap, Text);
+  return Wrapped.width() <= Widest && Wrapped.height() <= Screen.height() / 2;
+}
+
+QString Shortened(const QFontMetrics& Metrics, const QString& Text, const QRect& Screen) {
+  const int Widest = Screen.width() * 8 / 10;
+  const qsizetype MostLines = std::max(1, Screen.height() / 2 / Metrics.lineSpacing());
+  const QStringList Lines = Text.split('\n');
+  QStringList Shown;
+  for (const QString& Line : Lines.mid(0, MostLines))
+    Shown.push_back(Metrics.elidedText(Line, Qt::ElideMiddle, Widest));
+  if (Lines.size() > MostLines)
+    Shown.push_back(QString::fromUtf8("…"));
+  return Shown.join('\n');
+}
+
 // Without a parent, Qt centres a dialog on the screen and makes it modal
 // to the whole application.
 void Prepare(QMessageBox& Box, const std::string& Text) {
   Box.setWindowTitle(QString::fromStdString(ApplicationTitle()));
-  Box.setText(QString::fromStdString(Text));
   Box.setTextFormat(Qt::PlainText);
+  const QString Whole = QString::fromStdString(Text);
+  const auto* Label = Box.findChild<QLabel*>("qt_msgbox_label");
+  const QScreen* Screen = QGuiApplication::primaryScreen();
+  if (Label && Screen && !FitsScreen(Label->fontMetrics(), Whole, Screen->availableGeometry())) {
+    Box.setText(Shortened(Label->fontMetrics(), Whole, Screen->availableGeometry()));
+    Box.setDetailedText(Whole);
+    return;
+  }
+  Box.setText(Whole);
   KeepLinesWhole(Box);
 }
 

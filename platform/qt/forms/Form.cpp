@@ -20,8 +20,8 @@ void TForm::SetCaption(const std::string& Caption) {
 // A top-level widget's place is its frame's; its size is the client area's.
 void TForm::SetBounds(const TRect& Bounds) {
   QWidget* Widget = NativeWidget(*this);
-  Widget->move(Bounds.Left, Bounds.Top);
-  Widget->resize(Bounds.Width, Bounds.Height);
+  Widget->move(ToQtPixels(*this, Bounds.Left), ToQtPixels(*this, Bounds.Top));
+  Widget->resize(ToQtPixels(*this, Bounds.Width), ToQtPixels(*this, Bounds.Height));
 }
 
 void TForm::SetTabOrder(const std::vector<TControl*>& Chain) {

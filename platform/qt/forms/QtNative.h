@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include "shared/forms/Controls.h"
+#include "shared/forms/Density.h"
+#include "shared/forms/Form.h"
 
 struct TControl::TNative {
   explicit TNative(QWidget* Widget) : Widget(Widget) {}
@@ -25,3 +27,13 @@ TWidget* NativeWidget(const TControl& Control) {
 
 // The widget of a control's parent, where a new control is made.
 inline QWidget* NativeParent(TControl& Parent) { return NativeWidget(Parent); }
+
+// A layout's length in Qt's own pixels, which are 96 to the inch whatever
+// the screen: Qt scales them to the screen itself (QT_SCALE_FACTOR, the
+// screen's density), so only a layout drawn at another density needs this.
+inline int ToQtPixels(const TControl& Control, int Length) {
+  return ScaledLength(Length, TForm::DefaultPixelsPerInch, LayoutDensityOf(Control));
+}
+inline int ToLayoutPixels(const TControl& Control, int Pixels) {
+  return ScaledLength(Pixels, LayoutDensityOf(Control), TForm::DefaultPixelsPerInch);
+}

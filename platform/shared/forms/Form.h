@@ -99,9 +99,16 @@ class TForm : public TControl {
   // it, children first, before the form's own window goes.
   TControl& Adopt(std::unique_ptr<TControl> Control);
 
+  // The density the layout's lengths are given at; each backend shows
+  // them in proportion on the screen it draws on.
+  static constexpr int DefaultPixelsPerInch = 96;
+  int PixelsPerInch() const { return LayoutPixelsPerInch; }
+  void SetPixelsPerInch(int Density) { LayoutPixelsPerInch = Density; }
+
   std::function<void(TObject* Sender)> OnCreate;
 
  private:
+  int LayoutPixelsPerInch = DefaultPixelsPerInch;
   std::string_view StoredLayout;
   std::string SourceName;
   std::vector<std::unique_ptr<TControl>> Controls;

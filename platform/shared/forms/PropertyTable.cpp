@@ -118,13 +118,13 @@ TClassRules MakeFormRules() {
                  [](TControl& C, const TLayoutProperty& P, TPropertyContext& X) {
                    As<TForm>(C).SetCaption(X.Values.String(P));
                  }},
-                // Sizes are pixels at 96 per inch; the system's own scaling
-                // serves denser screens, so a layout drawn at another
-                // density would come out wrong.
+                // The density the layout's lengths and font heights were
+                // drawn at; the form applies its own and its controls'
+                // once every property is read, so its place in the layout
+                // does not matter.
                 {"PixelsPerInch",
-                 [](TControl&, const TLayoutProperty& P, TPropertyContext& X) {
-                   if (X.Values.Integer(P) != 96)
-                     X.Values.FailValue(P, "must be 96: sizes are taken as 96-per-inch pixels");
+                 [](TControl& C, const TLayoutProperty& P, TPropertyContext& X) {
+                   As<TForm>(C).SetPixelsPerInch(X.Values.AtLeast(P, 1));
                  }},
                 // The designer's text height, kept for its own scaling;
                 // nothing here depends on it.

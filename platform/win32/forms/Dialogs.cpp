@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "shared/forms/Application.h"
+#include "win32/forms/LongTextBox.h"
 #include "win32/forms/WideText.h"
 #include "win32/forms/Win32Native.h"
 
@@ -48,14 +49,23 @@ LRESULT CALLBACK PrepareBox(int Code, WPARAM WParam, LPARAM LParam) {
   return CallNextHookEx(nullptr, Code, WParam, LParam);
 }
 
+// A text that would push the system's box off the screen is shown in a
+// box of ours, whole, when there is only OK to answer; a question's text
+// is always short enough for the system's.
 int AskSystem(const std::string& Text, UINT Style) {
   HWND Active = GetActiveWindow();
-  HHOOK Hook = SetWindowsHookExW(WH_CBT, PrepareBox, nullptr, GetCurrentThreadId());
-  const int Answer =
-      MessageBoxW(nullptr, WideFromUtf8(Text).c_str(), WideFromUtf8(ApplicationTitle()).c_str(),
-                  Style | MB_TASKMODAL | MB_SETFOREGROUND);
-  if (Hook)
-    UnhookWindowsHookEx(Hook);
+  const std::wstring Wide = WideFromUtf8(Text);
+  const std::wstring Title = WideFromUtf8(ApplicationTitle());
+  int Answer = IDOK;
+  if (Style == MB_OK && !FitsSystemBox(Wide)) {
+    ShowLongText(Wide, Title);
+  } else {
+    HHOOK Hook = SetWindowsHookExW(WH_CBT, PrepareBox, nullptr, GetCurrentThreadId());
+    Answer =
+        MessageBoxW(nullptr, Wide.c_str(), Title.c_str(), Style | MB_TASKMODAL | MB_SETFOREGROUND);
+    if (Hook)
+      UnhookWindowsHookEx(Hook);
+  }
   // The box goes while the program's windows are still disabled, so the
   // system activates none of them; the window that was active gets the
   // activation, and with it its focus, back.

@@ -38,6 +38,9 @@ LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPara
       if (HWND Child = Form->Native().FocusedChild; Child && IsWindow(Child))
         SetFocus(Child);
       return 0;
+    case WM_DPICHANGED:
+      ShowAtNewDensity(Window, *reinterpret_cast<const RECT*>(LParam));
+      return 0;
     case WM_CLOSE:
       // The window stays until its form is destroyed; the main form's
       // closing ends the message loop.
@@ -98,11 +101,13 @@ void TForm::SetCaption(const std::string& Caption) {
 }
 
 // The frame goes where the layout puts it and grows around the client area
-// the layout gives.
+// the layout gives, both in proportion on a screen of another density.
 void TForm::SetBounds(const TRect& Bounds) {
-  RECT Frame{0, 0, Bounds.Width, Bounds.Height};
+  Native().LayoutBounds = Bounds;
+  const TRect Shown = ToScreenPixels(*this, Bounds);
+  RECT Frame{0, 0, Shown.Width, Shown.Height};
   AdjustWindowRectEx(&Frame, FormStyle, FALSE, FormExStyle);
-  SetWindowPos(Native().Window, nullptr, Bounds.Left, Bounds.Top, Frame.right - Frame.left,
+  SetWindowPos(Native().Window, nullptr, Shown.Left, Shown.Top, Frame.right - Frame.left,
                Frame.bottom - Frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -7,6 +7,8 @@
 // After <windows.h>, whose types it uses.
 #include <commctrl.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -31,6 +33,13 @@ struct TControl::TNative {
   // A form's: the control that has the focus while the form is active,
   // given back to it whenever the form is activated again.
   HWND FocusedChild = nullptr;
+  // What the control does with a notification it sends its parent
+  // (WM_COMMAND's code); none for a control that heeds none.
+  std::function<void(WORD Notification)> HandleCommand;
+  // The place, size and font the layout gave, at its own density: shown
+  // again at a screen's new density.
+  std::optional<TRect> LayoutBounds;
+  std::optional<TFont> LayoutFont;
 };
 
 class TForm;
@@ -47,6 +56,14 @@ HINSTANCE ProgramInstance();
 // The window's text (a caption, an edit's text).
 std::wstring WindowText(HWND Window);
 
+// A control's window of the system's Class, made inside Parent's, with the
+// system's control font.
+std::unique_ptr<TControl::TNative> MakeChild(TControl& Parent, const wchar_t* Class, DWORD Style,
+                                             DWORD ExStyle = 0);
+// A control window's text as UTF-8, and set from it.
+std::string CaptionOf(const TControl& Control);
+void SetCaptionOf(const TControl& Control, const std::string& Caption);
+
 // The control behind a window the backend made, or null for any other.
 TControl* ControlOfWindow(HWND Window);
 // Makes Window answer to ControlOfWindow with Control (null: no more).
@@ -55,11 +72,12 @@ void BindWindowToControl(HWND Window, TControl* Control);
 // The font every control starts with: the system's message font.
 HFONT SystemControlFont();
 
-// Handles what child controls tell their parent window: a button pressed
-// (WM_COMMAND) and the colours to draw with (WM_CTLCOLOR*). Every window
-// that holds controls passes its messages here first: a form and a group
-// box alike, since the system tells a control's own parent, whichever
-// that is. True when handled, with the answer in *Result.
+// Handles what child controls tell their parent window: notifications
+// (WM_COMMAND), which go to each control's HandleCommand, and the colours
+// to draw with (WM_CTLCOLOR*). Every window that holds controls passes its
+// messages here first: a form and a group box alike, since the system
+// tells a control's own parent, whichever that is. True when handled, with
+// the answer in *Result.
 bool HandleChildMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT* Result);
 
 // Makes Window's children aligned alClient cover its client area again.
@@ -68,3 +86,17 @@ void AlignChildren(HWND Window);
 // The brush for the colour Control shows behind itself: its own, else the
 // nearest parent's, else Fallback (a system colour).
 HBRUSH BackgroundBrush(const TControl& Control, int Fallback);
+
+// The pixels per inch of the screen Window is on (the whole screen's on
+// systems that know no other).
+int WindowDensity(HWND Window);
+// A layout's length or rectangle in the pixels of the screen Control is
+// on, and back.
+int ToScreenPixels(const TControl& Control, int Length);
+int ToLayoutPixels(const TControl& Control, int Pixels);
+TRect ToScreenPixels(const TControl& Control, const TRect& Bounds);
+TRect ToLayoutPixels(const TControl& Control, const TRect& Bounds);
+// Shows Form's controls again as the layout gave them, at the density of
+// the screen Form moved to, and Form in the place the system suggests
+// (WM_DPICHANGED).
+void ShowAtNewDensity(HWND Form, const RECT& Suggested);

@@ -5,8 +5,8 @@
 //       report holds that whole line
 //   WindowProbe message-box TITLE [LINE]  waits until a message box titled
 //       TITLE is shown and active (with LINE: one whose report holds that
-//       whole line); prints its caption, owner, place, text, icon and
-//       buttons
+//       whole line); prints its caption, owner, place (centred, and whether
+//       it lies beyond the screen's work area), text, icon and buttons
 //   WindowProbe no-message-box TITLE  waits until no message box titled
 //       TITLE is left
 //   WindowProbe accessible TITLE  prints what a screen reader hears of the
@@ -190,9 +190,14 @@ std::string DescribeMessageBox(HWND Box) {
   const int Across = (Place.left + Place.right) / 2 - GetSystemMetrics(SM_CXSCREEN) / 2;
   const int Down = (Place.top + Place.bottom) / 2 - GetSystemMetrics(SM_CYSCREEN) / 2;
   const bool Centred = Across >= -1 && Across <= 1 && Down >= -1 && Down <= 1;
+  RECT Work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &Work, 0);
+  const bool Within = Place.left >= Work.left && Place.top >= Work.top &&
+                      Place.right <= Work.right && Place.bottom <= Work.bottom;
   std::string Report = "box \"" + Utf8FromWide(TextOf(Box)) + "\" owner " +
                        (GetWindow(Box, GW_OWNER) ? "some" : "none") +
-                       (Centred ? " centred" : " off centre") + "\n";
+                       (Centred ? " centred" : " off centre") +
+                       (Within ? "" : " beyond the screen's work area") + "\n";
   Report += "text \"" + Utf8FromWide(TextOf(GetDlgItem(Box, MessageBoxTextId))) + "\"\n";
   for (HWND Child = GetWindow(Box, GW_CHILD); Child; Child = GetWindow(Child, GW_HWNDNEXT)) {
     if (!IsWindowVisible(Child))

@@ -77,6 +77,24 @@ std::string Colours(HWND Window, UINT Message) {
   return Text;
 }
 
+// Whether the control's text, drawn in its font on one line, is larger
+// than the control's client area: then some of it cannot be seen.
+bool Clipped(HWND Window, const std::wstring& Text) {
+  if (Text.empty())
+    return false;
+  HDC Dc = GetDC(Window);
+  auto Font = reinterpret_cast<HGDIOBJ>(SendMessageW(Window, WM_GETFONT, 0, 0));
+  HGDIOBJ Previous = SelectObject(Dc, Font ? Font : GetStockObject(SYSTEM_FONT));
+  RECT Extent{};
+  DrawTextW(Dc, Text.c_str(), static_cast<int>(Text.size()), &Extent,
+            DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+  SelectObject(Dc, Previous);
+  ReleaseDC(Window, Dc);
+  RECT Client{};
+  GetClientRect(Window, &Client);
+  return Extent.right > Client.right || Extent.bottom > Client.bottom;
+}
+
 std::string Control(HWND Window) {
   const std::wstring Class = ClassOf(Window);
   const auto Style = static_cast<DWORD>(GetWindowLongW(Window, GWL_STYLE));
@@ -116,6 +134,8 @@ std::string Control(HWND Window) {
     Line += " controlparent";
   if (ShowsText)
     Line += " \"" + Utf8FromWide(TextOf(Window)) + "\"";
+  if (ShowsText && Clipped(Window, TextOf(Window)))
+    Line += " clipped";
   return Line + " " + Font(Window) + " " + Colours(Window, ColourMessage);
 }
 
@@ -133,6 +153,37 @@ bool SameIcon(HICON Shown, LPCWSTR Resource, int Width, int Height) {
   // it gave its window class.
   return Shown && Shown == LoadImageW(GetModuleHandleW(nullptr), Resource, IMAGE_ICON, Width,
                                       Height, LR_SHARED);
+}
+
+// The sizes of the images the program's icon Resource holds, from its
+// resource directory, largest first as stored: "256 48 32 16".
+std::string IconSizes(LPCWSTR Resource) {
+#pragma pack(push, 2)
+  struct TEntry {
+    BYTE Width, Height, Colours, Reserved;
+    WORD Planes, BitCount;
+    DWORD Bytes;
+    WORD Id;
+  };
+  struct TDirectory {
+    WORD Reserved, Type, Count;
+    TEntry Entries[1];
+  };
+#pragma pack(pop)
+  HMODULE Program = GetModuleHandleW(nullptr);
+  // RT_GROUP_ICON, whose macro is the ANSI one in a program without UNICODE.
+  HRSRC Found = FindResourceW(Program, Resource, MAKEINTRESOURCEW(14));
+  HGLOBAL Loaded = Found ? LoadResource(Program, Found) : nullptr;
+  const auto* Directory = Loaded ? static_cast<const TDirectory*>(LockResource(Loaded)) : nullptr;
+  if (!Directory)
+    return "none";
+  std::string Sizes;
+  for (WORD I = 0; I < Directory->Count; ++I) {
+    // A width of 0 stands for 256, which a byte cannot hold.
+    const int Width = Directory->Entries[I].Width == 0 ? 256 : Directory->Entries[I].Width;
+    Sizes += (Sizes.empty() ? "" : " ") + std::to_string(Width);
+  }
+  return Sizes;
 }
 
 std::string Form(HWND Window) {
@@ -159,7 +210,7 @@ std::string Form(HWND Window) {
       SameIcon(reinterpret_cast<HICON>(GetClassLongPtrW(Window, GCLP_HICONSM)), L"MAINICON",
                GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
   Line += std::string(" icon ") + (Big ? "MAINICON" : "other") + " small " +
-          (Small ? "MAINICON" : "other");
+          (Small ? "MAINICON" : "other") + " sizes " + IconSizes(L"MAINICON");
   // The form paints its background into a pixel of ours.
   HDC Screen = GetDC(nullptr);
   HDC Dc = CreateCompatibleDC(Screen);

@@ -12,8 +12,10 @@
 # the group box reaches its handler (the refusal box), Enter closes the box
 # and the focus returns; the preview shows the password masked, the
 # question about an existing dump file defaults to No and closes on Esc;
-# Alt+F4 ends the program with status 0. Screenshots of the window and of
-# the refusal box go beside <screenshot.png>.
+# a pasted password of 40,000 characters shows its whole mask in a preview
+# that stays within the screen; Alt+F4 ends the program with status 0.
+# Black text is dark in the window's screenshot. Screenshots of the window,
+# of the refusal box and of the long preview go beside <screenshot.png>.
 set -euo pipefail
 
 program=$1
@@ -90,7 +92,7 @@ same "the frame on the X screen" "195,112 565x375" "$frame"
 report=$(probe window "$title") || fail "the probe could not read the window"
 same "the window" "$(
   cat <<'EOF'
-form DbbackupForm "MySQL 資料庫備份" frame 195,112 client 557x348 at 199,135 sizeable minimize maximize icon MAINICON small MAINICON background #f5f5f5
+form DbbackupForm "MySQL 資料庫備份" frame 195,112 client 557x348 at 199,135 sizeable minimize maximize icon MAINICON small MAINICON sizes 256 48 32 16 background #f5f5f5
   Button 0,0 557x348 groupbox controlparent "" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
     Static 294,64 41x14 noprefix "主機IP" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
     Edit 344,56 121x21 limit 2147483646 tabstop "" font 細明體 -13 charset 136 colour #000000 on #ffffff
@@ -159,6 +161,24 @@ painted() {
 wait_until 10 painted "$id" || fail "the window was never painted"
 mv "$work/shot.png" "$screenshot"
 
+# Black text is drawn black, as on Linux: of the pixels of a black label's
+# text, or of the date field's (inside its border), most are dark. A face
+# smoothed where its strokes are a pixel thin leaves hardly any.
+# In percent: of the pixels not of the background, those darker than #606060.
+dark_share() {
+  convert "$screenshot" -crop "$1" +repage -colorspace gray -depth 8 txt:- |
+    awk -F'[()]' 'NR > 1 { split($2, v, ","); g = v[1] + 0; if ($2 ~ /%/) g *= 2.55
+      if (g < 235) { ink++; if (g < 96) dark++ } }
+      END { print ink ? int(100 * dark / ink) : 0 }'
+}
+# The client area begins 4 pixels right and 23 down of the frame's corner.
+for text in "Label2 16,288 525x14" "Label4 16,320 503x14" "Label10 8,16 168x14" \
+  "Edit5 348,188 113x13"; do
+  read -r name place size <<<"$text"
+  share=$(dark_share "$size+$((${place%,*} + 4))+$((${place#*,} + 23))")
+  ((share >= 50)) || fail "$name's text is faint: only $share% of its pixels are dark"
+done
+
 # The button is in the group box, whose window its click goes to first.
 read -r left top < <(sed -nE '1s/.* at ([0-9]+),([0-9]+) .*/\1 \2/p' <<<"$report")
 xdotool mousemove $((left + 344 + 60)) $((top + 216 + 12)) click 1
@@ -215,6 +235,34 @@ xdotool key Escape
 probe no-message-box "$box_title" || fail "Esc did not close the question"
 probe window "$title" "focus Button@344,216" >/dev/null ||
   fail "the focus did not return to the button after the question"
+
+# A password of 40,000 characters, pasted: the preview shows its mask as
+# long, whole, in a box that stays within the screen.
+long_password=$(printf 'p%.0s' {1..40000})
+printf '%s' "$long_password" | xclip -selection clipboard
+xdotool mousemove $((left + 344 + 60)) $((top + 120 + 10)) click 1
+xdotool key End ctrl+v
+# "secret" and the pasted characters. The line is longer than a Windows
+# command line may be, so it is looked for here rather than by the probe.
+mask=$(printf '*%.0s' {1..40006})
+pasted() {
+  local now
+  now=$(probe window "$title") && grep -qF "${password_line/shows \"\"/shows \"$mask\"}" <<<"$now"
+}
+wait_until 10 pasted || fail "the password edit did not take the pasted 40,000 characters"
+xdotool mousemove $((left + 344 + 60)) $((top + 216 + 12)) click 1
+box=$(probe message-box "$box_title") || fail "no preview of the long password"
+same "the long password's preview" "box \"dbbackup\" owner none centred
+text \"c:\\mysql\\bin\\mysqldump --routines -u backup -p$mask -h  $database > c:\\$database$stamp.SQL\"
+button \"OK\" default" "$box"
+box_id=$(xdotool search --onlyvisible --name "^$box_title\$" | head -n 1)
+wait_until 10 painted "$box_id" || fail "the long preview was never painted"
+mv "$work/shot.png" "$(dirname "$screenshot")/message-box-long-win32.png"
+xdotool key Return
+probe message-box "$box_title" 'button "否(&N)" default' >/dev/null ||
+  fail "no question after the long preview"
+xdotool key Escape
+probe no-message-box "$box_title" || fail "Esc did not close the question after the long preview"
 
 xdotool key alt+F4
 wait_until 10 proc_gone "$program_pid" || fail "the program did not end after Alt+F4"

@@ -1,9 +1,11 @@
-// The Win32 backend of the shared controls: each one is a window of the
-// system's own classes (BUTTON, STATIC, EDIT) made inside its parent's
-// window.
+// The Win32 backend's plumbing under every control: the window of one of
+// the system's classes made inside its parent's, what the system tells the
+// parent about it, and the place, font and colours every control has. Each
+// control class is in a file of its own.
 #include "shared/forms/Controls.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "shared/forms/MingFaces.h"
@@ -71,6 +73,19 @@ BYTE SystemCharset(const TFont& Font) {
   return DEFAULT_CHARSET;
 }
 
+// A Ming face's strokes are a pixel wide at the sizes a window's text has:
+// smoothed, no pixel of them is black and "*.*" reads as ".". Unsmoothed,
+// the face is drawn from the bitmaps it carries for those sizes, as crisp
+// as Windows draws 細明體. Larger, smoothing serves it as any face.
+constexpr LONG LargestBitmapHeight = 16;
+
+BYTE TextQuality(const LOGFONTW& Description) {
+  const LONG Height = Description.lfHeight < 0 ? -Description.lfHeight : Description.lfHeight;
+  if (IsMingFace(Utf8FromWide(Description.lfFaceName)) && Height <= LargestBitmapHeight)
+    return NONANTIALIASED_QUALITY;
+  return DEFAULT_QUALITY;
+}
+
 LOGFONTW SystemFontDescription() {
   NONCLIENTMETRICSW Metrics{};
   Metrics.cbSize = sizeof Metrics;
@@ -81,16 +96,18 @@ LOGFONTW SystemFontDescription() {
   return Description;
 }
 
-std::string Caption(const TControl& Control) {
+}  // namespace
+
+std::string CaptionOf(const TControl& Control) {
   return Utf8FromWide(WindowText(Control.Native().Window));
 }
 
-void SetCaption(const TControl& Control, const std::string& Caption) {
+void SetCaptionOf(const TControl& Control, const std::string& Caption) {
   SetWindowTextW(Control.Native().Window, WideFromUtf8(Caption).c_str());
 }
 
 std::unique_ptr<TControl::TNative> MakeChild(TControl& Parent, const wchar_t* Class, DWORD Style,
-                                             DWORD ExStyle = 0) {
+                                             DWORD ExStyle) {
   static WORD NextId = FirstControlId;
   const WORD Id = NextId;
   NextId = NextId == 0xFFFF ? FirstControlId : NextId + 1;
@@ -100,38 +117,6 @@ std::unique_ptr<TControl::TNative> MakeChild(TControl& Parent, const wchar_t* Cl
   SendMessageW(Window, WM_SETFONT, reinterpret_cast<WPARAM>(SystemControlFont()), FALSE);
   return std::make_unique<TControl::TNative>(Window);
 }
-
-// Where a control's own parent is told about it: a form's window
-// procedure, or this one for a group box, which holds controls too.
-LRESULT CALLBACK ContainerProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR Id,
-                               DWORD_PTR) {
-  LRESULT Result = 0;
-  if (HandleChildMessage(Message, WParam, LParam, &Result))
-    return Result;
-  switch (Message) {
-    case WM_ERASEBKGND:
-      // A group box draws only its frame and caption; what is inside is
-      // the box's to fill, since its parent does not paint under it.
-      if (const TControl* Control = ControlOfWindow(Window)) {
-        RECT Client;
-        GetClientRect(Window, &Client);
-        FillRect(reinterpret_cast<HDC>(WParam), &Client, BackgroundBrush(*Control, COLOR_BTNFACE));
-        return 1;
-      }
-      break;
-    case WM_SIZE:
-      AlignChildren(Window);
-      break;
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(Window, ContainerProc, Id);
-      break;
-    default:
-      break;
-  }
-  return DefSubclassProc(Window, Message, WParam, LParam);
-}
-
-}  // namespace
 
 HINSTANCE ProgramInstance() { return GetModuleHandleW(nullptr); }
 
@@ -190,16 +175,8 @@ bool HandleChildMessage(UINT Message, WPARAM WParam, LPARAM LParam, LRESULT* Res
         // activated again, after a message box say.
         if (TControl* Form = ControlOfWindow(GetAncestor(Child, GA_ROOT)))
           Form->Native().FocusedChild = Child;
-      } else if (Notification == BN_CLICKED || Notification == BN_DOUBLECLICKED) {
-        // A pressed button is the form's control, whose focus comes back
-        // after the boxes its click may show, however soon the click came.
-        if (TControl* Form = ControlOfWindow(GetAncestor(Child, GA_ROOT));
-            Form && GetFocus() == Child)
-          Form->Native().FocusedChild = Child;
-        // With BS_NOTIFY a double click's second press comes as
-        // BN_DOUBLECLICKED rather than as a second BN_CLICKED.
-        if (auto* Button = dynamic_cast<TButton*>(Control); Button && Button->OnClick)
-          Button->OnClick(Button);
+      } else if (Control->Native().HandleCommand) {
+        Control->Native().HandleCommand(Notification);
       }
       *Result = 0;
       return true;
@@ -264,7 +241,8 @@ TControl::TControl(TControl* Parent, std::unique_ptr<TNative> Native)
 TControl::~TControl() = default;
 
 // A form's place is its frame's on the screen, its size its client area's;
-// a control's is inside its parent's client area.
+// a control's is inside its parent's client area. Both at the layout's
+// density, as SetBounds takes them.
 TRect TControl::Bounds() const {
   HWND Window = Native().Window;
   RECT Frame{};
@@ -272,14 +250,17 @@ TRect TControl::Bounds() const {
   if (!(GetWindowLongW(Window, GWL_STYLE) & WS_CHILD)) {
     RECT Client{};
     GetClientRect(Window, &Client);
-    return {Frame.left, Frame.top, Client.right, Client.bottom};
+    return ToLayoutPixels(*this, TRect{Frame.left, Frame.top, Client.right, Client.bottom});
   }
   MapWindowPoints(HWND_DESKTOP, GetParent(Window), reinterpret_cast<POINT*>(&Frame), 2);
-  return {Frame.left, Frame.top, Frame.right - Frame.left, Frame.bottom - Frame.top};
+  return ToLayoutPixels(
+      *this, TRect{Frame.left, Frame.top, Frame.right - Frame.left, Frame.bottom - Frame.top});
 }
 
 void TControl::SetBounds(const TRect& Bounds) {
-  MoveWindow(Native().Window, Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height, TRUE);
+  Native().LayoutBounds = Bounds;
+  const TRect Shown = ToScreenPixels(*this, Bounds);
+  MoveWindow(Native().Window, Shown.Left, Shown.Top, Shown.Width, Shown.Height, TRUE);
 }
 
 void TControl::SetAlign(TAlign Align) {
@@ -290,9 +271,10 @@ void TControl::SetAlign(TAlign Align) {
 }
 
 // Win32 reads the height as the layout does: negative for the characters'
-// height in pixels, positive for the cell's. Without a face of its own the
-// control keeps the system's.
+// height in pixels, positive for the cell's; both at the layout's density.
+// Without a face of its own the control keeps the system's.
 void TControl::SetFont(const TFont& Font) {
+  Native().LayoutFont = Font;
   LOGFONTW Description = SystemFontDescription();
   if (!Font.Name.empty()) {
     const std::wstring Face = WideFromUtf8(Font.Name);
@@ -302,13 +284,14 @@ void TControl::SetFont(const TFont& Font) {
     Description.lfCharSet = SystemCharset(Font);
   }
   if (Font.Height != 0) {
-    Description.lfHeight = Font.Height;
+    Description.lfHeight = ToScreenPixels(*this, Font.Height);
     Description.lfWidth = 0;
   }
   Description.lfWeight = Font.Bold ? FW_BOLD : FW_NORMAL;
   Description.lfItalic = Font.Italic;
   Description.lfUnderline = Font.Underline;
   Description.lfStrikeOut = Font.StrikeOut;
+  Description.lfQuality = TextQuality(Description);
   HFONT Made = CreateFontIndirectW(&Description);
   if (!Made)
     return;
@@ -334,97 +317,3 @@ void TControl::SetColour(const TColour& Colour) {
 }
 
 void TControl::AdjustSize() {}
-
-// A container its children are told about (WM_CTLCOLOR*, WM_COMMAND) and
-// that the dialog keys step into (WS_EX_CONTROLPARENT); it takes no focus.
-TGroupBox::TGroupBox(TControl& Parent)
-    : TControl(&Parent,
-               MakeChild(Parent, L"BUTTON", BS_GROUPBOX | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT)) {
-  SetWindowSubclass(Native().Window, ContainerProc, 0, 0);
-}
-std::string TGroupBox::Caption() const { return ::Caption(*this); }
-void TGroupBox::SetCaption(const std::string& Caption) { ::SetCaption(*this, Caption); }
-
-// "&" is shown as it is (SS_NOPREFIX); the text stays on its lines.
-TLabel::TLabel(TControl& Parent)
-    : TControl(&Parent, MakeChild(Parent, L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX)) {}
-std::string TLabel::Caption() const { return ::Caption(*this); }
-void TLabel::SetCaption(const std::string& Caption) { ::SetCaption(*this, Caption); }
-
-// Measured as the label draws itself: its font, no prefixes, tabs expanded.
-void TLabel::AdjustSize() {
-  HWND Window = Native().Window;
-  const std::wstring Text = WindowText(Window);
-  HDC Dc = GetDC(Window);
-  auto Font = reinterpret_cast<HGDIOBJ>(SendMessageW(Window, WM_GETFONT, 0, 0));
-  HGDIOBJ Previous = SelectObject(Dc, Font ? Font : GetStockObject(SYSTEM_FONT));
-  RECT Extent{};
-  DrawTextW(Dc, Text.c_str(), static_cast<int>(Text.size()), &Extent,
-            DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
-  SelectObject(Dc, Previous);
-  ReleaseDC(Window, Dc);
-  SetWindowPos(Window, nullptr, 0, 0, Extent.right, Extent.bottom,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-// The system's accessibility names an edit after the static text that
-// precedes it in z-order, so the label goes just before the control; the
-// form's tab order keeps it there.
-void TLabel::SetFocusControl(TControl* Control) {
-  if (NamedControl && NamedControl->Native().Label == Native().Window)
-    NamedControl->Native().Label = nullptr;
-  NamedControl = Control;
-  if (!Control)
-    return;
-  HWND Label = Native().Window;
-  HWND Named = Control->Native().Window;
-  Control->Native().Label = Label;
-  HWND Above = GetWindow(Named, GW_HWNDPREV);
-  if (Above != Label)
-    SetWindowPos(Label, Above ? Above : HWND_TOP, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-}
-
-// The system's default limit of 32767 characters would cut a long paste
-// without a word.
-TEdit::TEdit(TControl& Parent)
-    : TControl(&Parent, MakeChild(Parent, L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE)) {
-  SetMaxLength(0);
-}
-std::string TEdit::Text() const { return ::Caption(*this); }
-
-// Set text keeps to the limit as typed text does; the system's edit would
-// take it whole.
-void TEdit::SetText(const std::string& Text) {
-  HWND Window = Native().Window;
-  std::wstring Wide = WideFromUtf8(Text);
-  const auto Limit = static_cast<std::size_t>(SendMessageW(Window, EM_GETLIMITTEXT, 0, 0));
-  if (Wide.size() > Limit) {
-    // Never half a surrogate pair.
-    const bool SplitsPair = Limit > 0 && IS_HIGH_SURROGATE(Wide[Limit - 1]);
-    Wide.resize(SplitsPair ? Limit - 1 : Limit);
-  }
-  SetWindowTextW(Window, Wide.c_str());
-}
-
-// The edit shows one UTF-16 unit per character; a mask beyond the Basic
-// Multilingual Plane is shown as a bullet instead.
-void TEdit::SetPasswordChar(char32_t Character) {
-  MaskCharacter = Character;
-  const bool OneUnit = Character <= 0xFFFF && (Character < 0xD800 || Character > 0xDFFF);
-  const WPARAM Shown = Character == 0 ? 0 : OneUnit ? Character : 0x25CF;
-  SendMessageW(Native().Window, EM_SETPASSWORDCHAR, Shown, 0);
-  InvalidateRect(Native().Window, nullptr, TRUE);
-}
-
-// 0 asks the system for its largest limit.
-void TEdit::SetMaxLength(int Length) {
-  SendMessageW(Native().Window, EM_SETLIMITTEXT, static_cast<WPARAM>(Length), 0);
-}
-
-// A plain push button, never BS_DEFPUSHBUTTON; BS_NOTIFY tells the parent
-// when it takes the focus.
-TButton::TButton(TControl& Parent)
-    : TControl(&Parent, MakeChild(Parent, L"BUTTON", BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP)) {}
-std::string TButton::Caption() const { return ::Caption(*this); }
-void TButton::SetCaption(const std::string& Caption) { ::SetCaption(*this, Caption); }
