@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/commandcom/ClientOptionFiles.h"
+#include "posix/commandcom/ClientOptionFiles.h"
 #include "tests/common/TestFiles.h"
 #include "tests/commandcom/TestProcess.h"
 

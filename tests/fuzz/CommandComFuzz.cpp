@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/commandcom/ClientPassword.h"
+#include "posix/commandcom/ClientPassword.h"
 #include "shared/shell/CommandLine.h"
 #include "posix/shell/DrivePath.h"
 #include "shared/shell/HandOverText.h"

@@ -13,7 +13,7 @@
 #include <filesystem>
 
 #include "posix/shell/ArgumentVector.h"
-#include "shared/commandcom/ClientPassword.h"
+#include "posix/commandcom/ClientPassword.h"
 #include "shared/commandcom/CommandMessages.h"
 #include "posix/shell/DrivePath.h"
 #include "posix/shell/DrivePrepare.h"

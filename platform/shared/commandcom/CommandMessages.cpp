@@ -114,6 +114,23 @@ std::string CannotOpenMessage(const std::string& Target, const std::string& Reas
                          "Cannot open " + Target + ": " + Reason + ".");
 }
 
+std::string OpenFailureMessage(TRedirectionKind Kind, TFileFault Fault, const std::string& Target,
+                               const std::string& Reason) {
+  switch (Fault) {
+    case TFileFault::NotFound:
+      if (Kind == TRedirectionKind::Input)
+        return FileNotFoundMessage(Target);
+      return PathNotFoundMessage(Target);
+    case TFileFault::PathNotFound:
+      return PathNotFoundMessage(Target);
+    case TFileFault::AccessDenied:
+      return AccessDeniedMessage(Target);
+    case TFileFault::Other:
+      break;
+  }
+  return CannotOpenMessage(Target, Reason);
+}
+
 std::string CannotSaveMessage(const std::string& Target, const std::string& Reason) {
   return InBothLanguages("無法儲存 " + Target + "：" + Reason + "。",
                          "Cannot save " + Target + ": " + Reason + ".");

@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 
+#include "shared/shell/CommandLine.h"
+
 // What became of a ">" target, for the note after a failed command.
 struct TOutputTarget {
   std::string Typed;      // as the command names it
@@ -63,6 +65,11 @@ std::string AccessDeniedMessage(const std::string& Target);  // a folder or a re
 std::string FileNotFoundMessage(const std::string& Target);  // "<" from a file not there
 std::string PathNotFoundMessage(const std::string& Target);  // ">" into a folder not there
 std::string CannotOpenMessage(const std::string& Target, const std::string& Reason);
+// Why a redirection's file could not be opened, in cmd's words where it has
+// some: the system's fault sorted into these, and Reason for the rest.
+enum class TFileFault { NotFound, PathNotFound, AccessDenied, Other };
+std::string OpenFailureMessage(TRedirectionKind Kind, TFileFault Fault, const std::string& Target,
+                               const std::string& Reason);
 std::string CannotSaveMessage(const std::string& Target, const std::string& Reason);
 std::string CannotStartMessage(const std::string& Reason);
 std::string CannotRunMessage(const std::string& Name, const std::string& Reason);
