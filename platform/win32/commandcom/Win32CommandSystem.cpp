@@ -1,0 +1,48 @@
+#include "win32/commandcom/Win32CommandSystem.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <utility>
+
+#include "shared/shell/CommandLine.h"
+#include "win32/commandcom/ProgramLookup.h"
+#include "win32/commandcom/Redirections.h"
+#include "win32/commandcom/TerminalWrite.h"
+
+bool TWin32CommandSystem::FindProgram(const TCommand& Command, std::string* Error) {
+  if (Command.Words.empty())
+    return true;
+  std::optional<std::string> Found = ::FindProgram(Command.Words.front(), Error);
+  if (!Found)
+    return false;
+  Program.Name = Command.Words.front();
+  Program.Path = std::move(*Found);
+  Program.Arguments.assign(Command.Words.begin() + 1, Command.Words.end());
+  return true;
+}
+
+std::unique_ptr<TOpenFile> TWin32CommandSystem::OpenInput(const std::string& Target,
+                                                          std::string* Error) {
+  return OpenInputFile(Target, Error);
+}
+
+std::unique_ptr<TOpenFile> TWin32CommandSystem::OpenAppend(const std::string& Target,
+                                                           std::string* Error) {
+  return OpenAppendFile(Target, Error);
+}
+
+std::unique_ptr<TTemporaryFile> TWin32CommandSystem::OpenTemporary(const std::string& Target,
+                                                                   std::string* Error) {
+  return OpenTemporaryFile(Target, Error);
+}
+
+TProgramEnd TWin32CommandSystem::Run(const TRedirectedFiles& Files) {
+  if (Program.Path.empty())
+    return {0, false};  // only redirections: the files are made, as cmd does
+  std::string RunError;
+  const TProgramEnd End = RunProgram(Program, Files, &RunError);
+  if (!RunError.empty())
+    WriteToTerminal(GetStdHandle(STD_ERROR_HANDLE), RunError + "\n");
+  return End;
+}
