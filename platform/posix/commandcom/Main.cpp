@@ -111,12 +111,10 @@ std::optional<TOutputTarget> LastReplaced(const TCommand& Command) {
 
 TCommandResult RunCommand(const std::string& Parameters) {
   TCommandResult Result;
-  const std::optional<std::string_view> Command = CommandOfParameters(Parameters);
-  if (!Command)
-    return Fail(Result, UsageMessage());
-  const std::optional<TCommand> Parsed = ParseCommand(*Command);
+  std::string Error;
+  const std::optional<TCommand> Parsed = CommandOf(Parameters, &Error);
   if (!Parsed)
-    return Fail(Result, SyntaxErrorMessage());
+    return Fail(Result, Error);
   // Shown, and otherwise ignored: a command that does not use drive C:
   // still runs, and one that does reports its own failure.
   std::string DriveError;

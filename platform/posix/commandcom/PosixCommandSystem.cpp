@@ -8,7 +8,6 @@
 
 #include "posix/commandcom/ClientHandover.h"
 #include "posix/commandcom/ProgramLookup.h"
-#include "posix/commandcom/Redirections.h"
 #include "posix/shell/DrivePath.h"
 #include "shared/shell/CommandLine.h"
 
@@ -42,21 +41,6 @@ bool TPosixCommandSystem::FindProgram(const TCommand& Command, std::string* Erro
     Program.Arguments.assign(Command.Words.begin() + 1, Command.Words.end());
   }
   return true;
-}
-
-std::unique_ptr<TOpenFile> TPosixCommandSystem::OpenInput(const std::string& Target,
-                                                          std::string* Error) {
-  return OpenInputFile(Target, Error);
-}
-
-std::unique_ptr<TOpenFile> TPosixCommandSystem::OpenAppend(const std::string& Target,
-                                                           std::string* Error) {
-  return OpenAppendFile(Target, Error);
-}
-
-std::unique_ptr<TTemporaryFile> TPosixCommandSystem::OpenTemporary(const std::string& Target,
-                                                                   std::string* Error) {
-  return OpenTemporaryFile(Target, Error);
 }
 
 TProgramEnd TPosixCommandSystem::Run(const TRedirectedFiles& Files) {

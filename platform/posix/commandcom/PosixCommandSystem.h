@@ -5,7 +5,6 @@
 #pragma once
 
 #include <chrono>
-#include <memory>
 #include <string>
 #include <utility>
 
@@ -22,10 +21,6 @@ class TPosixCommandSystem : public TCommandSystem {
   ~TPosixCommandSystem() override;
 
   bool FindProgram(const TCommand& Command, std::string* Error) override;
-  std::unique_ptr<TOpenFile> OpenInput(const std::string& Target, std::string* Error) override;
-  std::unique_ptr<TOpenFile> OpenAppend(const std::string& Target, std::string* Error) override;
-  std::unique_ptr<TTemporaryFile> OpenTemporary(const std::string& Target,
-                                                std::string* Error) override;
   TProgramEnd Run(const TRedirectedFiles& Files) override;
 
   // Shown first once the files are open: where drive C:'s file is.

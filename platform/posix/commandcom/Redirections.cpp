@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -81,6 +82,19 @@ std::optional<std::int64_t> SizeOfDescriptor(int Descriptor) {
   return Status.st_size;
 }
 
+// A file the program gets; closed when destroyed.
+class TDescriptorFile : public TOpenFile {
+ public:
+  explicit TDescriptorFile(int Descriptor) : Descriptor(Descriptor) {}
+  TDescriptorFile(const TDescriptorFile&) = delete;
+  TDescriptorFile& operator=(const TDescriptorFile&) = delete;
+  ~TDescriptorFile() override { close(Descriptor); }
+
+  std::optional<std::int64_t> Size() const override { return SizeOfDescriptor(Descriptor); }
+
+  const int Descriptor;
+};
+
 // The temporary in the target's folder, both held open until it is settled.
 class THiddenFile : public TTemporaryFile {
  public:
@@ -135,10 +149,6 @@ class THiddenFile : public TTemporaryFile {
 };
 
 }  // namespace
-
-TDescriptorFile::~TDescriptorFile() { close(Descriptor); }
-
-std::optional<std::int64_t> TDescriptorFile::Size() const { return SizeOfDescriptor(Descriptor); }
 
 int DescriptorOf(const TOpenFile* File) {
   if (!File)

@@ -7,7 +7,9 @@
 // by the stop passed on to it) leaves every target as it was.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "shared/commandcom/CommandSystem.h"
 #include "shared/shell/CommandLine.h"
@@ -20,5 +22,9 @@ struct TRunOutcome {
   // shown; empty otherwise.
   std::string Error;
 };
+
+// The command of command.com's parameters, "/c COMMAND"; nothing, with
+// *Error one sentence, for other parameters or a command of wrong syntax.
+std::optional<TCommand> CommandOf(std::string_view Parameters, std::string* Error);
 
 TRunOutcome RunParsedCommand(TCommandSystem& System, const TCommand& Command);

@@ -1,8 +1,8 @@
 // What command.com needs of the system it runs on, to run one command with
 // its redirections (RedirectedFiles.h, CommandRun.h decide the rest): open a
 // file, make the temporary that ">" writes into beside its target, put that
-// in the target's place or remove it, and run the program. Each system's
-// command.com implements it; nothing here calls the system.
+// in the target's place or remove it, find the program and run it. Each
+// system's command.com implements it; nothing here calls the system.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +34,18 @@ class TTemporaryFile : public TOpenFile {
 class TRedirectedFiles;
 struct TCommand;
 
+// The files of the redirections, opened by each system's command.com as
+// its own (linked in). Target as the command names it; on failure nothing,
+// with *Error one sentence that names it so.
+std::unique_ptr<TOpenFile> OpenInputFile(const std::string& Target, std::string* Error);
+std::unique_ptr<TOpenFile> OpenAppendFile(const std::string& Target, std::string* Error);
+// Refuses a folder or a read-only file at Target's place up front, rather
+// than after the whole output has been written, removes the leftovers of
+// writers that died beside it, and makes its temporary.
+std::unique_ptr<TTemporaryFile> OpenTemporaryFile(const std::string& Target, std::string* Error);
+
+// The program of a command, found and run by each system's command.com.
+
 // How a program ended.
 struct TProgramEnd {
   // Its exit status as the system gives it; 1 when it could not be started,
@@ -51,15 +63,6 @@ class TCommandSystem {
   // sentence when it cannot run.
   virtual bool FindProgram(const TCommand& Command, std::string* Error) = 0;
 
-  // Target as the command names it; on failure nothing, with *Error one
-  // sentence that names it so.
-  virtual std::unique_ptr<TOpenFile> OpenInput(const std::string& Target, std::string* Error) = 0;
-  virtual std::unique_ptr<TOpenFile> OpenAppend(const std::string& Target, std::string* Error) = 0;
-  // Refuses a folder or a read-only file at Target's place up front, rather
-  // than after the whole output has been written, removes the leftovers of
-  // writers that died beside it, and makes its temporary.
-  virtual std::unique_ptr<TTemporaryFile> OpenTemporary(const std::string& Target,
-                                                        std::string* Error) = 0;
   // Runs the command's program, if it has one, with Files as its standard
   // input and output, and waits for it; only redirections succeed at once.
   virtual TProgramEnd Run(const TRedirectedFiles& Files) = 0;

@@ -7,19 +7,19 @@
 TRedirectedFiles::~TRedirectedFiles() { Discard(); }
 
 std::optional<TRedirectedFiles> TRedirectedFiles::Open(
-    TCommandSystem& System, const std::vector<TRedirection>& Redirections, std::string* Error) {
+    const std::vector<TRedirection>& Redirections, std::string* Error) {
   TRedirectedFiles Files;
   for (const TRedirection& Redirection : Redirections) {
     switch (Redirection.Kind) {
       case TRedirectionKind::Input: {
-        std::unique_ptr<TOpenFile> File = System.OpenInput(Redirection.Target, Error);
+        std::unique_ptr<TOpenFile> File = OpenInputFile(Redirection.Target, Error);
         if (!File)
           return std::nullopt;
         Files.InputFile = std::move(File);
         break;
       }
       case TRedirectionKind::Append: {
-        std::unique_ptr<TOpenFile> File = System.OpenAppend(Redirection.Target, Error);
+        std::unique_ptr<TOpenFile> File = OpenAppendFile(Redirection.Target, Error);
         if (!File)
           return std::nullopt;
         Files.Start = File->Size().value_or(0);
@@ -28,7 +28,7 @@ std::optional<TRedirectedFiles> TRedirectedFiles::Open(
         break;
       }
       case TRedirectionKind::Output: {
-        std::unique_ptr<TTemporaryFile> File = System.OpenTemporary(Redirection.Target, Error);
+        std::unique_ptr<TTemporaryFile> File = OpenTemporaryFile(Redirection.Target, Error);
         if (!File)
           return std::nullopt;
         Files.AppendFile.reset();

@@ -1,4 +1,4 @@
-// A command's redirection files, opened through the system's command.com
+// A command's redirection files, opened by the system's command.com
 // (CommandSystem.h): the program later gets them as its standard input and
 // output, so no data ever passes through command.com.
 //
@@ -35,8 +35,7 @@ class TRedirectedFiles {
 
   // Opens every redirection; on the first failure removes what it made and
   // returns nothing with *Error naming the target as typed.
-  static std::optional<TRedirectedFiles> Open(TCommandSystem& System,
-                                              const std::vector<TRedirection>& Redirections,
+  static std::optional<TRedirectedFiles> Open(const std::vector<TRedirection>& Redirections,
                                               std::string* Error);
 
   // The program's standard input and output; nullptr where it keeps

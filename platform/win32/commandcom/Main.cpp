@@ -75,12 +75,10 @@ std::optional<TOutputTarget> LastReplaced(const TCommand& Command) {
 
 TCommandResult RunCommand(std::string_view Parameters) {
   TCommandResult Result;
-  const std::optional<std::string_view> Command = CommandOfParameters(Parameters);
-  if (!Command)
-    return Fail(Result, UsageMessage());
-  const std::optional<TCommand> Parsed = ParseCommand(*Command);
+  std::string Error;
+  const std::optional<TCommand> Parsed = CommandOf(Parameters, &Error);
   if (!Parsed)
-    return Fail(Result, SyntaxErrorMessage());
+    return Fail(Result, Error);
   Result.Replaced = LastReplaced(*Parsed);
   // From here until the files are settled a stop removes the temporaries
   // rather than ending command.com at once.

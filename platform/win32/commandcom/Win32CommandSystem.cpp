@@ -7,7 +7,6 @@
 
 #include "shared/shell/CommandLine.h"
 #include "win32/commandcom/ProgramLookup.h"
-#include "win32/commandcom/Redirections.h"
 #include "win32/commandcom/TerminalWrite.h"
 
 bool TWin32CommandSystem::FindProgram(const TCommand& Command, std::string* Error) {
@@ -20,21 +19,6 @@ bool TWin32CommandSystem::FindProgram(const TCommand& Command, std::string* Erro
   Program.Path = std::move(*Found);
   Program.Arguments.assign(Command.Words.begin() + 1, Command.Words.end());
   return true;
-}
-
-std::unique_ptr<TOpenFile> TWin32CommandSystem::OpenInput(const std::string& Target,
-                                                          std::string* Error) {
-  return OpenInputFile(Target, Error);
-}
-
-std::unique_ptr<TOpenFile> TWin32CommandSystem::OpenAppend(const std::string& Target,
-                                                           std::string* Error) {
-  return OpenAppendFile(Target, Error);
-}
-
-std::unique_ptr<TTemporaryFile> TWin32CommandSystem::OpenTemporary(const std::string& Target,
-                                                                   std::string* Error) {
-  return OpenTemporaryFile(Target, Error);
 }
 
 TProgramEnd TWin32CommandSystem::Run(const TRedirectedFiles& Files) {

@@ -3,7 +3,6 @@
 // the program run as RunProgram.h says.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "shared/commandcom/CommandSystem.h"
@@ -12,10 +11,6 @@
 class TWin32CommandSystem : public TCommandSystem {
  public:
   bool FindProgram(const TCommand& Command, std::string* Error) override;
-  std::unique_ptr<TOpenFile> OpenInput(const std::string& Target, std::string* Error) override;
-  std::unique_ptr<TOpenFile> OpenAppend(const std::string& Target, std::string* Error) override;
-  std::unique_ptr<TTemporaryFile> OpenTemporary(const std::string& Target,
-                                                std::string* Error) override;
   TProgramEnd Run(const TRedirectedFiles& Files) override;
 
  private:
