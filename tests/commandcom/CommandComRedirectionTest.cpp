@@ -66,6 +66,9 @@ TEST_F(CommandComTest, RedirectsInputAndOutput) {
   });
 }
 
+// The same rows as the Windows command.com's (RedirectionPromise.h).
+TEST_F(CommandComTest, KeepsThePromiseOfRedirection) { RunPromise(RedirectionPromise()); }
+
 TEST_F(CommandComTest, CreatesOutputFilesForTheOwnerOnly) {
   const TProcessResult Result = Run(R"(/c args x > c:\dump.sql >> c:\appended.sql)");
   EXPECT_EQ(Result.Status, 0);

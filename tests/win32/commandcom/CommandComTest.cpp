@@ -46,6 +46,9 @@ TEST_F(CommandComTest, ReplacesATargetOnlyWithACompleteResult) {
   });
 }
 
+// The same rows as the POSIX command.com's (RedirectionPromise.h).
+TEST_F(CommandComTest, KeepsThePromiseOfRedirection) { RunPromise(RedirectionPromise()); }
+
 TEST_F(CommandComTest, AppendsAndReads) {
   RunCases({
       {">> appends to what is there",

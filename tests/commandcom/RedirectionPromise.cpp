@@ -1,0 +1,75 @@
+#include "tests/commandcom/RedirectionPromise.h"
+
+namespace {
+
+constexpr const char* Leftover = ".old.txt.AbCd12";
+
+}  // namespace
+
+const std::vector<TPromiseCase>& RedirectionPromise() {
+  static const std::vector<TPromiseCase> Cases = {
+      {"a complete result replaces the target", nullptr, "/c emit new 0 > old.txt", 0, "",
+       {{"old.txt", "new\n"}}},
+      {"a complete result makes a target that was not there", nullptr, "/c emit whole 0 > new.sql",
+       0, "", {{"new.sql", "whole\n"}}},
+      {"the last > takes the output, each one is made", nullptr,
+       "/c emit last 0 > first.txt > last.txt", 0, "", {{"first.txt", ""}, {"last.txt", "last\n"}}},
+      {"a failing program keeps the target as it was, and leaves no temporary", nullptr,
+       "/c emit partial 3 > old.txt", 3, ""},
+      {"a failing program makes no new file either", nullptr, "/c emit partial 3 > new.sql", 3,
+       ""},
+      {"a program that is not there makes no file", nullptr, "/c nosuch a > new.sql", 1,
+       "錯誤的命令或檔案名稱：nosuch\nBad command or file name: nosuch\n"},
+      {"a folder as the target is refused before the program runs", nullptr, "/c both > sub", 1,
+       "存取被拒：sub\nAccess is denied: sub\n"},
+      {"a read-only target is refused before the program runs, and kept",
+       nullptr,
+       "/c both > readonly.txt",
+       1,
+       "存取被拒：readonly.txt\nAccess is denied: readonly.txt\n",
+       {},
+       {{"readonly.txt", "kept\n", TPlacedFile::ReadOnly}},
+       TPromiseSystems::Both,
+       true},
+      {"a target in a folder that is not there", nullptr, "/c both > nowhere\\x.sql", 1,
+       "系統找不到指定的路徑：nowhere\\x.sql\nThe system cannot find the path specified: "
+       "nowhere\\x.sql\n"},
+      {"two runs on one name: the later complete one wins", "/c emit first 0 > same.sql",
+       "/c emit second 0 > same.sql", 0, "", {{"same.sql", "second\n"}}},
+      {"two runs on one name: a later failing one keeps the earlier", "/c emit first 0 > same.sql",
+       "/c emit second 3 > same.sql", 3, "", {{"same.sql", "first\n"}}},
+      {"a program ended by a signal keeps the target", nullptr, "/c killself > old.txt", 143, "",
+       {}, {}, TPromiseSystems::PosixOnly},
+      {"a leftover nobody holds goes with the next > to its name",
+       nullptr,
+       "/c emit new 0 > old.txt",
+       0,
+       "",
+       {{"old.txt", "new\n"}, {Leftover, nullptr}},
+       {{Leftover, "partial", TPlacedFile::Leftover}}},
+      {"a leftover goes even when the new run fails, and the target stays",
+       nullptr,
+       "/c emit partial 3 > old.txt",
+       3,
+       "",
+       {{Leftover, nullptr}},
+       {{Leftover, "partial", TPlacedFile::Leftover}}},
+      {"a leftover of another name stays",
+       nullptr,
+       "/c emit new 0 > old.txt",
+       0,
+       "",
+       {{"old.txt", "new\n"}},
+       {{".other.sql.AbCd12", "partial", TPlacedFile::Leftover}}},
+      {"a name like a leftover's but for its letters stays",
+       nullptr,
+       "/c emit new 0 > old.txt",
+       0,
+       "",
+       {{"old.txt", "new\n"}},
+       {{".old.txt.AbCd1", "partial", TPlacedFile::Leftover},
+        {".old.txt.AbCd1!", "partial", TPlacedFile::Leftover},
+        {"old.txt.AbCd12", "partial", TPlacedFile::Leftover}}},
+  };
+  return Cases;
+}
