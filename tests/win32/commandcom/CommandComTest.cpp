@@ -207,6 +207,59 @@ TEST_F(CommandComTest, TakesTheProgramAlongWhenEnded) {
   EXPECT_EQ(ReadFile(Here + "\\old.txt"), "old\n");
 }
 
+// The hidden files of the current folder: command.com's temporaries.
+std::vector<std::string> HiddenIn(const TFiles& Files) {
+  std::vector<std::string> Hidden;
+  for (const auto& [Name, Content] : Files)
+    if (Name.starts_with('.'))
+      Hidden.push_back(Name);
+  return Hidden;
+}
+
+// What a command.com ended outright leaves, its temporary, goes with the
+// next dump to that name as soon as that one starts; the earlier complete
+// file stays in place until the new dump has completed.
+TEST_F(CommandComTest, RemovesTheLeftoverOfAnEndedDumpWithTheNextOne) {
+  const std::unique_ptr<TCommandComProcess> Ended = Start("/c hang partial > old.txt");
+  ASSERT_TRUE(Ended->ReadErrorUntil("ready\n")) << Ended->ErrorSoFar();
+  Ended->Kill();
+  ASSERT_TRUE(Ended->ReadErrorToEnd());
+  Ended->Finish();
+  const std::vector<std::string> Leftover = HiddenIn(CurrentFiles());
+  ASSERT_EQ(Leftover.size(), 1u) << "an ended command.com leaves its temporary";
+
+  const std::unique_ptr<TCommandComProcess> Next = Start("/c hang next > old.txt");
+  ASSERT_TRUE(Next->ReadErrorUntil("ready\n")) << Next->ErrorSoFar();
+  const std::vector<std::string> Writing = HiddenIn(CurrentFiles());
+  ASSERT_EQ(Writing.size(), 1u) << "the leftover is gone, the new dump's temporary is there";
+  EXPECT_NE(Writing.front(), Leftover.front());
+  EXPECT_EQ(ReadFile(Here + "\\old.txt"), "old\n");
+  const TRunResult Result = Next->Finish();
+  EXPECT_EQ(Result.Status, 0);
+  TFiles Expected = Baseline;
+  Expected["old.txt"] = "next\n";
+  EXPECT_EQ(CurrentFiles(), Expected);
+}
+
+// A temporary still being written is never taken for a leftover: a second
+// dump to the same name completes beside it, and the first one, once it
+// completes too, replaces the second's.
+TEST_F(CommandComTest, LeavesTheTemporaryOfALiveDumpAlone) {
+  const std::unique_ptr<TCommandComProcess> First = Start("/c hang first > old.txt");
+  ASSERT_TRUE(First->ReadErrorUntil("ready\n")) << First->ErrorSoFar();
+  const std::vector<std::string> Writing = HiddenIn(CurrentFiles());
+  ASSERT_EQ(Writing.size(), 1u) << "the dump goes into a temporary";
+
+  const TRunResult Second = Run("/c emit second 0 > old.txt");
+  EXPECT_EQ(Second.Status, 0);
+  EXPECT_EQ(Second.Files.at("old.txt"), "second\n");
+  EXPECT_EQ(HiddenIn(Second.Files), Writing);
+  EXPECT_EQ(First->Finish().Status, 0);
+  TFiles Expected = Baseline;
+  Expected["old.txt"] = "first\n";
+  EXPECT_EQ(CurrentFiles(), Expected);
+}
+
 // On a console, until the program's first byte, a line says that it
 // waits for the program and for how long; while the output grows it shows
 // how much has been written and for how long. It is erased before the
