@@ -130,6 +130,20 @@ TEST_F(CommandComTest, LeavesTheTargetAsItWasWhenToldToStop) {
   }
 }
 
+// A program that has exited 0 has written its whole output: a stop that
+// came before its end (here sent by the program itself, which pays the
+// stop passed on to it no heed) no longer costs the dump, and command.com
+// says it succeeded.
+TEST_F(CommandComTest, KeepsTheDumpOfAProgramThatExitedZeroWhenAStopComes) {
+  WriteScript(Bin + "/stopsparent", R"(trap '' TERM; echo dump; kill -TERM $PPID; exit 0)");
+  const TProcessResult Result = Run("/c stopsparent > old.txt");
+  EXPECT_EQ(Result.Status, 0);
+  EXPECT_EQ(Result.Err, "");
+  TFiles Expected = Baseline;
+  Expected["./old.txt"] = "dump\n";
+  EXPECT_EQ(AllFiles(), Expected);
+}
+
 // Two commands aimed at one file never write into one file: each has a
 // temporary of its own, and the one that completes last wins, whole.
 TEST_F(CommandComTest, TwoCommandsOnOneTargetLeaveTheLaterCompleteOne) {

@@ -129,6 +129,16 @@ TProgramEnd Supervise(pid_t Child, TProgressLine& Progress, int ErrorPipe, int P
       NextTick = std::max(NextTick + TickInterval, Now);
     }
   }
+  // A stop that came before the program's end is one that came while it
+  // ran, whichever of the two the loop saw first; only a later one is left
+  // to end command.com once the files are settled.
+  for (pollfd Left{Signals, POLLIN, 0}; Signals >= 0 && poll(&Left, 1, 0) == 1;) {
+    signalfd_siginfo Info{};
+    if (read(Signals, &Info, sizeof Info) != static_cast<ssize_t>(sizeof Info))
+      break;
+    if (Info.ssi_signo == SIGHUP || Info.ssi_signo == SIGTERM)
+      End.Stopped = true;
+  }
   // What the program wrote last, up to what is there now: a grandchild
   // holding the pipe must not keep command.com waiting.
   if (ErrorPipe >= 0) {
