@@ -217,3 +217,17 @@ std::string CannotReadOptionFilesMessage(const std::string& Client) {
   return InBothLanguages(Client + " 無法讀取它的選項檔。",
                          Client + " cannot read its option files.");
 }
+
+std::string WrittenSoFarText(long long Written, long long Seconds) {
+  char Megabytes[32];
+  std::snprintf(Megabytes, sizeof Megabytes, "%.1f", static_cast<double>(Written) / 1e6);
+  return "已寫入 " + std::string(Megabytes) + " MB，" + std::to_string(Seconds) + " 秒";
+}
+
+std::string WaitingForProgramText(const std::string& Program, long long Seconds) {
+  return "等待 " + Program + " 回應…" + std::to_string(Seconds) + " 秒";
+}
+
+std::string OpenFolderAction() { return "打開資料夾 Open folder"; }
+
+std::string UnnamedSystemReason(unsigned long Code) { return "error " + std::to_string(Code); }

@@ -51,6 +51,19 @@ TNoticeText FailureNotice(int Status, const std::string& Reason, const std::stri
 // command.com: nothing was started, nothing written.
 TNoticeText NotStartedNotice();
 
+// The progress line's two texts (ProgressLine.h), on one line in the
+// window's language alone: Written bytes after Seconds, "已寫入 52.3 MB，12
+// 秒", and the wait for Program (its file name) to write its first byte,
+// "等待 mysqldump 回應…12 秒".
+std::string WrittenSoFarText(long long Written, long long Seconds);
+std::string WaitingForProgramText(const std::string& Program, long long Seconds);
+
+// The one action of the notice at a backup's end: open the saved file's folder.
+std::string OpenFolderAction();
+
+// The system's reason for a fault it has no words for, by its number.
+std::string UnnamedSystemReason(unsigned long Code);
+
 // Why a command told to stop, or whose window went, has failed.
 std::string StoppedReason();
 

@@ -1,6 +1,7 @@
 #include "shared/commandcom/ProgressLine.h"
 
-#include <cstdio>
+#include "shared/commandcom/CommandMessages.h"
+
 #include <optional>
 #include <utility>
 
@@ -26,16 +27,13 @@ TProgressLine::TProgressLine(TOutputSize OutputSize, std::int64_t OutputStart,
       StartedAt(std::chrono::steady_clock::now()) {}
 
 std::string TProgressLine::Text(std::int64_t Written, std::chrono::seconds Elapsed) {
-  char Line[96];
-  std::snprintf(Line, sizeof Line, "已寫入 %.1f MB，%lld 秒", static_cast<double>(Written) / 1e6,
-                static_cast<long long>(Elapsed.count()));
-  return Line;
+  return WrittenSoFarText(Written, Elapsed.count());
 }
 
 std::string TProgressLine::WaitingText(std::string_view Program, std::chrono::seconds Elapsed) {
   // The command's folders ("c:\mysql\bin\") tell a person nothing here.
   Program.remove_prefix(Program.find_last_of("\\/:") + 1);  // npos + 1 is 0
-  return "等待 " + std::string(Program) + " 回應…" + std::to_string(Elapsed.count()) + " 秒";
+  return WaitingForProgramText(std::string(Program), Elapsed.count());
 }
 
 void TProgressLine::Tick(bool HidesTyping, std::chrono::steady_clock::time_point Now) {
