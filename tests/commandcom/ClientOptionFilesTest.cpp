@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "posix/commandcom/ClientOptionFiles.h"
-#include "tests/common/TestFiles.h"
 #include "tests/commandcom/TestProcess.h"
+#include "tests/common/TestFiles.h"
 
 namespace {
 

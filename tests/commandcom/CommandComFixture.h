@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/common/TestFiles.h"
 #include "tests/commandcom/RedirectionPromise.h"
 #include "tests/commandcom/TestProcess.h"
+#include "tests/common/TestFiles.h"
 
 // Files by "C:/path" (on drive C:) or "./path" (in the current folder),
 // with their whole text.

@@ -77,7 +77,8 @@ TEST(ProgressLineText, NamesTheProgramWaitedForByItsFileName) {
 // the first byte on, the size, each drawn over the last.
 TEST_F(ProgressLineTest, ShowsTheWaitUntilTheFirstByteThenTheSize) {
   using std::chrono::milliseconds;
-  TProgressLine Progress = ProgressLineOn(Output, 0, Terminal[1], true, R"(c:\mysql\bin\mysqldump)");
+  TProgressLine Progress =
+      ProgressLineOn(Output, 0, Terminal[1], true, R"(c:\mysql\bin\mysqldump)");
   const auto Start = Progress.Started();
   Progress.Tick(false, Start + milliseconds(999));
   EXPECT_EQ(Shown(), "");

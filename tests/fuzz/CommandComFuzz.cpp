@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "posix/commandcom/ClientPassword.h"
-#include "shared/shell/CommandLine.h"
 #include "posix/shell/DrivePath.h"
+#include "shared/shell/CommandLine.h"
 #include "shared/shell/HandOverText.h"
 
 namespace {

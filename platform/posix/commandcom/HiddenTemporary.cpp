@@ -20,7 +20,8 @@ constexpr int Attempts = 100;
 
 // Descriptor is open on the file that Name in Folder is now.
 bool StillNamed(int Folder, const std::string& Name, int Descriptor) {
-  struct stat Named {}, Opened {};
+  struct stat Named {
+  }, Opened{};
   return fstatat(Folder, Name.c_str(), &Named, AT_SYMLINK_NOFOLLOW) == 0 &&
          fstat(Descriptor, &Opened) == 0 && Named.st_dev == Opened.st_dev &&
          Named.st_ino == Opened.st_ino;

@@ -27,17 +27,17 @@
 #include <string_view>
 #include <utility>
 
-#include "shared/shell/CommandLine.h"
-#include "shared/commandcom/CommandMessages.h"
+#include "posix/commandcom/Notice.h"
+#include "posix/commandcom/PosixCommandSystem.h"
+#include "posix/commandcom/StopSignals.h"
+#include "posix/commandcom/TakeHandOver.h"
 #include "posix/shell/DrivePath.h"
 #include "posix/shell/DrivePrepare.h"
 #include "posix/shell/DriveRoot.h"
-#include "shared/shell/LaunchProtocol.h"
-#include "posix/commandcom/Notice.h"
-#include "posix/commandcom/PosixCommandSystem.h"
+#include "shared/commandcom/CommandMessages.h"
 #include "shared/commandcom/CommandRun.h"
-#include "posix/commandcom/StopSignals.h"
-#include "posix/commandcom/TakeHandOver.h"
+#include "shared/shell/CommandLine.h"
+#include "shared/shell/LaunchProtocol.h"
 
 namespace {
 

@@ -51,8 +51,8 @@ TProgramEnd TPosixCommandSystem::Run(const TRedirectedFiles& Files) {
   std::string RunError;
   const auto Started = std::chrono::steady_clock::now();
   const TProgramEnd End = RunProgram(Program, Files, &RunError);
-  RunFor = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
-                                                            Started);
+  RunFor =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - Started);
   if (!RunError.empty())
     std::cerr << RunError << std::endl;
   return End;

@@ -15,12 +15,12 @@
 #include <initializer_list>
 #include <utility>
 
-#include "posix/shell/ArgumentVector.h"
-#include "shared/commandcom/CommandMessages.h"
 #include "posix/commandcom/Redirections.h"
-#include "posix/commandcom/TerminalWrite.h"
 #include "posix/commandcom/StopSignals.h"
 #include "posix/commandcom/TerminalEcho.h"
+#include "posix/commandcom/TerminalWrite.h"
+#include "posix/shell/ArgumentVector.h"
+#include "shared/commandcom/CommandMessages.h"
 
 namespace {
 
@@ -38,7 +38,8 @@ constexpr int TicksPerRedraw = 5;
 }
 
 // In the child between fork and exec: async-signal-safe calls only.
-[[noreturn]] void ExecChild(const char* Path, char* const* Argv, int Input, int Output, int ErrorFd, int Inherited, int ReportFd, pid_t Interpreter) {
+[[noreturn]] void ExecChild(const char* Path, char* const* Argv, int Input, int Output, int ErrorFd,
+                            int Inherited, int ReportFd, pid_t Interpreter) {
   // command.com killed outright can neither stop the program nor remove
   // its temporary, and the program would write on into a file nobody will
   // save: the kernel kills it when command.com goes (KILL, as nobody is left
@@ -173,8 +174,8 @@ TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, s
   const pid_t Interpreter = getpid();
   const pid_t Child = fork();
   if (Child == 0)
-    ExecChild(Program.Path.c_str(), Argv.Data(), Input, Output, ErrorPipe[1], Program.Inherited, Report[1],
-              Interpreter);
+    ExecChild(Program.Path.c_str(), Argv.Data(), Input, Output, ErrorPipe[1], Program.Inherited,
+              Report[1], Interpreter);
   const int ForkErrno = errno;
   close(Report[1]);
   if (ErrorPipe[1] >= 0)
@@ -191,8 +192,7 @@ TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, s
   while ((Got = read(Report[0], &ExecErrno, sizeof ExecErrno)) < 0 && errno == EINTR) {
   }
   close(Report[0]);
-  TProgramEnd End =
-      Supervise(Child, Progress, ErrorPipe[0], Files.OutputIsPending() ? Output : -1);
+  TProgramEnd End = Supervise(Child, Progress, ErrorPipe[0], Files.OutputIsPending() ? Output : -1);
   if (ErrorPipe[0] >= 0)
     close(ErrorPipe[0]);
   if (Got == static_cast<ssize_t>(sizeof ExecErrno)) {

@@ -30,7 +30,7 @@ TProgressLine ProgressLineOn(int Output, std::int64_t OutputStart, int Terminal,
       return Status.st_size;
     };
   // A window that is gone has nobody left to read it: nothing to report.
-  return TProgressLine(std::move(Size), OutputStart,
-                       [Terminal](std::string_view Text) { WriteToTerminal(Terminal, Text); },
-                       Enabled, Program);
+  return TProgressLine(
+      std::move(Size), OutputStart,
+      [Terminal](std::string_view Text) { WriteToTerminal(Terminal, Text); }, Enabled, Program);
 }

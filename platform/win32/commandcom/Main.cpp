@@ -22,9 +22,9 @@
 #include <string>
 #include <string_view>
 
-#include "shared/shell/CommandLine.h"
 #include "shared/commandcom/CommandMessages.h"
 #include "shared/commandcom/CommandRun.h"
+#include "shared/shell/CommandLine.h"
 #include "win32/commandcom/StopEvents.h"
 #include "win32/commandcom/TerminalWrite.h"
 #include "win32/commandcom/Win32CommandSystem.h"

@@ -220,9 +220,9 @@ void* HandleOf(const TOpenFile* File) {
 }
 
 std::unique_ptr<TOpenFile> OpenInputFile(const std::string& Target, std::string* Error) {
-  const HANDLE File =
-      CreateFileA(Target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE File = CreateFileA(Target.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (File == INVALID_HANDLE_VALUE) {
     *Error = OpenFailure(TRedirectionKind::Input, Target, GetLastError());
     return nullptr;
@@ -233,9 +233,10 @@ std::unique_ptr<TOpenFile> OpenInputFile(const std::string& Target, std::string*
 std::unique_ptr<TOpenFile> OpenAppendFile(const std::string& Target, std::string* Error) {
   // Appending access alone: every write lands at the end, whoever else
   // writes there meanwhile.
-  const HANDLE File = CreateFileA(Target.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE, SecretFile(), OPEN_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE File =
+      CreateFileA(Target.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE, SecretFile(), OPEN_ALWAYS,
+                  FILE_ATTRIBUTE_NORMAL, nullptr);
   if (File == INVALID_HANDLE_VALUE) {
     *Error = OpenFailure(TRedirectionKind::Append, Target, GetLastError());
     return nullptr;

@@ -8,9 +8,9 @@
 
 #include "shared/commandcom/CommandMessages.h"
 #include "win32/commandcom/Redirections.h"
-#include "win32/commandcom/TerminalWrite.h"
 #include "win32/commandcom/StopEvents.h"
 #include "win32/commandcom/SystemError.h"
+#include "win32/commandcom/TerminalWrite.h"
 
 namespace {
 

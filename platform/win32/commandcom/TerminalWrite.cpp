@@ -78,7 +78,7 @@ TProgressLine ProgressLineOn(void* Output, std::int64_t OutputStart, void* Termi
       return Bytes.QuadPart;
     };
   // A window that is gone has nobody left to read it: nothing to report.
-  return TProgressLine(std::move(Size), OutputStart,
-                       [Terminal](std::string_view Text) { WriteToTerminal(Terminal, Text); },
-                       Enabled, Program);
+  return TProgressLine(
+      std::move(Size), OutputStart,
+      [Terminal](std::string_view Text) { WriteToTerminal(Terminal, Text); }, Enabled, Program);
 }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/win32/commandcom/CommandComFixture.h"
 #include "shared/shell/DriveProgram.h"
+#include "tests/win32/commandcom/CommandComFixture.h"
 #include "win32/forms/WideText.h"
 
 namespace {
