@@ -148,6 +148,21 @@ class THiddenFile : public TTemporaryFile {
   int Descriptor;
 };
 
+// Target opened in place with Flags, made with mode 0600, since a dump is
+// secret.
+std::unique_ptr<TOpenFile> OpenDescriptorFile(TRedirectionKind Kind, const std::string& Target,
+                                              int Flags, std::string* Error) {
+  const std::optional<std::string> Path = PathOf(Target, Error);
+  if (!Path)
+    return nullptr;
+  const int Descriptor = open(Path->c_str(), Flags | O_CLOEXEC, SecretFileMode);
+  if (Descriptor < 0) {
+    *Error = OpenFailure(Kind, Target, errno);
+    return nullptr;
+  }
+  return std::make_unique<TDescriptorFile>(Descriptor);
+}
+
 }  // namespace
 
 int DescriptorOf(const TOpenFile* File) {
@@ -159,28 +174,11 @@ int DescriptorOf(const TOpenFile* File) {
 }
 
 std::unique_ptr<TOpenFile> OpenInputFile(const std::string& Target, std::string* Error) {
-  const std::optional<std::string> Path = PathOf(Target, Error);
-  if (!Path)
-    return nullptr;
-  const int Descriptor = open(Path->c_str(), O_RDONLY | O_CLOEXEC);
-  if (Descriptor < 0) {
-    *Error = OpenFailure(TRedirectionKind::Input, Target, errno);
-    return nullptr;
-  }
-  return std::make_unique<TDescriptorFile>(Descriptor);
+  return OpenDescriptorFile(TRedirectionKind::Input, Target, O_RDONLY, Error);
 }
 
 std::unique_ptr<TOpenFile> OpenAppendFile(const std::string& Target, std::string* Error) {
-  const std::optional<std::string> Path = PathOf(Target, Error);
-  if (!Path)
-    return nullptr;
-  const int Descriptor =
-      open(Path->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, SecretFileMode);
-  if (Descriptor < 0) {
-    *Error = OpenFailure(TRedirectionKind::Append, Target, errno);
-    return nullptr;
-  }
-  return std::make_unique<TDescriptorFile>(Descriptor);
+  return OpenDescriptorFile(TRedirectionKind::Append, Target, O_WRONLY | O_CREAT | O_APPEND, Error);
 }
 
 std::unique_ptr<TTemporaryFile> OpenTemporaryFile(const std::string& Target, std::string* Error) {

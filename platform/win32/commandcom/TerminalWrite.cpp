@@ -14,17 +14,25 @@ bool IsUtf8(std::string_view Text) {
                              static_cast<int>(Text.size()), nullptr, 0) > 0;
 }
 
-bool WriteWhole(HANDLE Console, std::wstring_view Text) {
+// Writes all of Text by WriteSome(Data, Count, &Wrote), as the system's
+// calls write: a part at a time.
+template <typename TChar, typename TWriteSome>
+bool WriteInParts(std::basic_string_view<TChar> Text, TWriteSome WriteSome) {
   std::size_t Done = 0;
   while (Done < Text.size()) {
     DWORD Wrote = 0;
-    if (!WriteConsoleW(Console, Text.data() + Done, static_cast<DWORD>(Text.size() - Done), &Wrote,
-                       nullptr) ||
+    if (!WriteSome(Text.data() + Done, static_cast<DWORD>(Text.size() - Done), &Wrote) ||
         Wrote == 0)
       return false;
     Done += Wrote;
   }
   return true;
+}
+
+bool WriteWhole(HANDLE Console, std::wstring_view Text) {
+  return WriteInParts(Text, [Console](const wchar_t* Data, DWORD Count, DWORD* Wrote) {
+    return WriteConsoleW(Console, Data, Count, Wrote, nullptr);
+  });
 }
 
 // The erase is done with the console's own calls, so that a console that
@@ -55,16 +63,10 @@ bool WriteToTerminal(void* Terminal, std::string_view Text) {
   DWORD Mode = 0;
   if (!Text.empty() && GetConsoleMode(Terminal, &Mode) && IsUtf8(Text))
     return WriteToConsole(Terminal, WideFromUtf8(Text));
-  std::size_t Done = 0;
-  while (Done < Text.size()) {
-    DWORD Wrote = 0;
-    if (!WriteFile(Terminal, Text.data() + Done, static_cast<DWORD>(Text.size() - Done), &Wrote,
-                   nullptr) ||
-        Wrote == 0)
-      return false;
-    Done += Wrote;
-  }
-  return true;
+  return WriteInParts(std::string_view(Text),
+                      [Terminal](const char* Data, DWORD Count, DWORD* Wrote) {
+                        return WriteFile(Terminal, Data, Count, Wrote, nullptr);
+                      });
 }
 
 TProgressLine ProgressLineOn(void* Output, std::int64_t OutputStart, void* Terminal, bool Enabled,

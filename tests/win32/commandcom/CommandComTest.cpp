@@ -13,36 +13,16 @@
 
 namespace {
 
+// The rest of the promise of ">" is the table both command.com's keep
+// (RedirectionPromise.h, below).
 TEST_F(CommandComTest, ReplacesATargetOnlyWithACompleteResult) {
   RunCases({
-      {"the program's output replaces the target once it has succeeded",
-       "/c emit new 0 > old.txt",
-       0,
-       "",
-       "",
-       {{"old.txt", "new\n"}}},
-      {"a failing program leaves the target as it was, and no temporary",
-       "/c emit partial 3 > old.txt", 3, ""},
-      {"a failing program leaves no new file either", "/c emit partial 3 > new.sql", 3, ""},
       {"a drive path is the system's own",
        "/c emit whole 0 > {here}\\whole.sql",
        0,
        "",
        "",
        {{"whole.sql", "whole\n"}}},
-      {"the last > takes the output, each one is made",
-       "/c emit last 0 > first.txt > last.txt",
-       0,
-       "",
-       "",
-       {{"first.txt", ""}, {"last.txt", "last\n"}}},
-      {"a folder as the target is refused before the program runs", "/c both > sub", 1, "",
-       "存取被拒：sub\nAccess is denied: sub\n"},
-      {"a read-only target is refused before the program runs", "/c both > readonly.txt", 1, "",
-       "存取被拒：readonly.txt\nAccess is denied: readonly.txt\n"},
-      {"a target in a folder that is not there", "/c both > nowhere\\x.sql", 1, "",
-       "系統找不到指定的路徑：nowhere\\x.sql\nThe system cannot find the path specified: "
-       "nowhere\\x.sql\n"},
   });
 }
 
