@@ -2,9 +2,9 @@
 // found before any file is opened, so a command that cannot run leaves no
 // file behind; then the redirections are opened, the program runs, and the
 // files are settled. A program that has exited 0 has written its whole
-// output: it replaces the ">" targets, even when a stop came after the
-// program's end. Anything else (a failure, a program ended by a signal or
-// by the stop passed on to it) leaves every target as it was.
+// output: it replaces the ">" targets, even when a stop came too, while it
+// ran or after its end. Anything else (a failure, a program ended by a
+// signal or by the stop passed on to it) leaves every target as it was.
 #pragma once
 
 #include <optional>

@@ -44,8 +44,6 @@ std::unique_ptr<TOpenFile> OpenAppendFile(const std::string& Target, std::string
 // writers that died beside it, and makes its temporary.
 std::unique_ptr<TTemporaryFile> OpenTemporaryFile(const std::string& Target, std::string* Error);
 
-// The program of a command, found and run by each system's command.com.
-
 // How a program ended.
 struct TProgramEnd {
   // Its exit status as the system gives it; 1 when it could not be started,
@@ -55,6 +53,7 @@ struct TProgramEnd {
   bool Stopped = false;
 };
 
+// The program of a command, found and run by each system's command.com.
 class TCommandSystem {
  public:
   virtual ~TCommandSystem() = default;
