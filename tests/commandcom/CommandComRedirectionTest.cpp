@@ -2,6 +2,7 @@
 // what a stopped or failing program leaves behind.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstring>
@@ -101,6 +102,40 @@ TEST_F(CommandComTest, ReplacesALinkAtTheTargetInsteadOfWritingThroughIt) {
     EXPECT_EQ(ReadFile(Target), "[dump]\n");
     EXPECT_EQ(ReadFile(Outside), "outside\n");
     EXPECT_FALSE(std::filesystem::exists(Scratch.Path() + "/missing.txt"));
+  }
+}
+
+// Only a regular file of this user's is ever taken for a leftover: an
+// entry of the temporaries' naming that is anything else stays, and what a
+// link points to is never touched.
+TEST_F(CommandComTest, LeavesWhatIsNoFileOfItsOwnNamedLikeALeftover) {
+  const std::string Outside = Scratch.Path() + "/outside.txt";
+  struct TEntryCase {
+    const char* Name;
+    void (*Make)(const std::string& Path, const std::string& Outside);
+  };
+  const std::vector<TEntryCase> EntryCases = {
+      {"a link to a file outside",
+       [](const std::string& Path, const std::string& Outside) {
+         std::filesystem::create_symlink(Outside, Path);
+       }},
+      {"a folder", [](const std::string& Path,
+                      const std::string&) { std::filesystem::create_directory(Path); }},
+      {"a pipe", [](const std::string& Path,
+                    const std::string&) { ASSERT_EQ(mkfifo(Path.c_str(), 0600), 0); }},
+  };
+  for (const TEntryCase& Case : EntryCases) {
+    SCOPED_TRACE(Case.Name);
+    WriteFile(Outside, "outside\n", 0600);
+    const std::string Entry = DriveC + "/.big.sql.AbCd12";
+    Case.Make(Entry, Outside);
+    EXPECT_EQ(Run(R"(/c args x > c:\big.sql)").Status, 0);
+    EXPECT_EQ(ReadFile(DriveC + "/big.sql"), "[x]\n");
+    struct stat Status {};
+    EXPECT_EQ(lstat(Entry.c_str(), &Status), 0) << "the entry was removed";
+    EXPECT_EQ(ReadFile(Outside), "outside\n");
+    std::filesystem::remove(Entry);
+    std::filesystem::remove(DriveC + "/big.sql");
   }
 }
 

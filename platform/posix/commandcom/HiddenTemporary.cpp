@@ -84,10 +84,14 @@ int CreateHiddenTemporary(int Folder, const std::string& Name, std::string* Temp
 
 void RemoveLeftovers(int Folder, const std::string& Name) {
   for (const std::string& Candidate : NamesIn(Folder)) {
-    if (!IsTemporaryOf(Candidate, Name))
+    // Only a regular file is ever opened: a device may act on being opened.
+    struct stat Named {};
+    if (!IsTemporaryOf(Candidate, Name) ||
+        fstatat(Folder, Candidate.c_str(), &Named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(Named.st_mode) || Named.st_uid != geteuid())
       continue;
-    // O_NOFOLLOW and O_NONBLOCK: neither a link nor a pipe is opened, nor
-    // waited for.
+    // O_NOFOLLOW and O_NONBLOCK: what took its place meanwhile, a link or a
+    // pipe, is neither followed nor waited for.
     const int Descriptor =
         openat(Folder, Candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (Descriptor < 0)
