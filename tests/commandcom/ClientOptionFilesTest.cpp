@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "shared/commandcom/ClientOptionFiles.h"
-#include "tests/common/TestFiles.h"
+#include "posix/commandcom/ClientOptionFiles.h"
 #include "tests/commandcom/TestProcess.h"
+#include "tests/common/TestFiles.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/commandcom/ClientPassword.h"
+#include "posix/commandcom/ClientPassword.h"
 #include "shared/shell/CommandLine.h"
 #include "tests/commandcom/TestProcess.h"
 

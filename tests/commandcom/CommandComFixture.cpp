@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <unistd.h>
+
 #include "shared/shell/HandOverText.h"
 
 void CommandComTest::SetUp() {
@@ -16,6 +18,7 @@ void CommandComTest::SetUp() {
   WriteScript(Bin + "/copyin", "exec /bin/cat");
   WriteScript(Bin + "/status", R"(exit "$1")");
   WriteScript(Bin + "/both", "echo to-stdout; echo to-stderr >&2");
+  WriteScript(Bin + "/emit", R"(printf '%s\n' "$1"; exit "${2:-0}")");
   WriteScript(Bin + "/killself", "kill -TERM $$");
   WriteScript(Bin + "/withcom.com", "echo withcom.com");
   WriteScript(Bin + "/withexe.exe", "echo withexe.exe");
@@ -88,14 +91,18 @@ TProcessResult CommandComTest::RunWithArguments(const std::vector<std::string>& 
   return RunProcess(Spec(Arguments, {}));
 }
 
+void CommandComTest::RestoreBaseline() {
+  for (const auto& [Name, Text] : AllFiles())
+    if (!Baseline.count(Name))
+      std::filesystem::remove(PathOf(Name));
+  for (const auto& [Name, Text] : Baseline)
+    WriteFile(PathOf(Name), Text, ModeOf(PathOf(Name)));
+}
+
 void CommandComTest::RunCases(const std::vector<TCommandCase>& Cases) {
   for (const TCommandCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
-    for (const auto& [Name, Text] : AllFiles())
-      if (!Baseline.count(Name))
-        std::filesystem::remove(PathOf(Name));
-    for (const auto& [Name, Text] : Baseline)
-      WriteFile(PathOf(Name), Text, ModeOf(PathOf(Name)));
+    RestoreBaseline();
 
     const TProcessResult Result = Run(Case.Parameters, Case.Input);
     EXPECT_EQ(Result.Status, Case.Status);
@@ -119,4 +126,43 @@ TFiles CommandComTest::AllFiles() const {
 
 std::string CommandComTest::PathOf(const std::string& Name) const {
   return Name.starts_with("C:/") ? DriveC + Name.substr(2) : Here + Name.substr(1);
+}
+
+namespace {
+
+// A row's text as POSIX paths read it.
+std::string WithSlashes(std::string Text) {
+  std::replace(Text.begin(), Text.end(), '\\', '/');
+  return Text;
+}
+
+}  // namespace
+
+void CommandComTest::RunPromise(const std::vector<TPromiseCase>& Cases) {
+  for (const TPromiseCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    if (Case.Systems == TPromiseSystems::WindowsOnly || (Case.NeedsModes && geteuid() == 0))
+      continue;
+    RestoreBaseline();
+    TFiles Expected = Baseline;
+    for (const TPlacedFile& Placed : Case.Placed) {
+      WriteFile(Here + "/" + Placed.Name, Placed.Content,
+                Placed.Kind == TPlacedFile::ReadOnly ? 0444 : 0600);
+      Expected[std::string("./") + Placed.Name] = Placed.Content;
+    }
+    if (Case.Earlier)
+      Run(WithSlashes(Case.Earlier));
+    const TProcessResult Result = Run(WithSlashes(Case.Command));
+    EXPECT_EQ(Result.Status, Case.Status);
+    EXPECT_EQ(Result.Out, "");
+    EXPECT_EQ(Result.Err, WithSlashes(Case.Err));
+    for (const auto& [Name, Text] : Case.Changed) {
+      if (Text)
+        Expected["./" + Name] = Text;
+      else
+        Expected.erase("./" + Name);
+    }
+    EXPECT_EQ(AllFiles(), Expected);
+  }
+  RestoreBaseline();
 }

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/common/TestFiles.h"
+#include "tests/commandcom/RedirectionPromise.h"
 #include "tests/commandcom/TestProcess.h"
+#include "tests/common/TestFiles.h"
 
 // Files by "C:/path" (on drive C:) or "./path" (in the current folder),
 // with their whole text.
@@ -49,7 +50,11 @@ class CommandComTest : public ::testing::Test {
   // Runs each case from the world as SetUp left it, and checks its status,
   // its whole output and every file.
   void RunCases(const std::vector<TCommandCase>& Cases);
+  // Runs each row of RedirectionPromise.h that holds on POSIX, likewise.
+  void RunPromise(const std::vector<TPromiseCase>& Cases);
 
+  // Puts drive C: and the current folder back as SetUp left them.
+  void RestoreBaseline();
   // Every file of drive C: and the current folder.
   TFiles AllFiles() const;
   std::string PathOf(const std::string& Name) const;  // of a name AllFiles() gives

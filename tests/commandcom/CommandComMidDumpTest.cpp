@@ -148,4 +148,54 @@ TEST_F(CommandComTest, TakesItsProgramAlongWhenKilledOutright) {
   EXPECT_EQ(ReadFile(DriveC + "/big.sql"), "earlier\n");
 }
 
+// What a command.com killed outright leaves, its temporary, goes with the
+// next dump to that name, as soon as that one starts; the earlier complete
+// dump stays in place until the new one has completed.
+TEST_F(CommandComTest, RemovesTheLeftoverOfAKilledDumpWithTheNextOne) {
+  WriteHoldingProgram(Bin + "/holding");
+  MakeGoPipe(Here, "killed");
+  MakeGoPipe(Here, "next");
+  WriteFile(DriveC + "/big.sql", "earlier\n", 0600);
+  TChildProcess Killed(Spec(HandOver(R"(/c holding killed > c:\big.sql)"), {}));
+  const pid_t Program = WaitUntilWriting(Here, "killed");
+  ASSERT_NE(Program, 0);
+  kill(Killed.Id(), SIGKILL);
+  EXPECT_EQ(Killed.Finish().Status, 128 + SIGKILL);
+  ASSERT_TRUE(WaitUntil([&] { return HasEnded(Program); }, std::chrono::seconds(20)));
+  const std::vector<std::string> Leftover = HiddenIn(DriveC);
+  ASSERT_EQ(Leftover.size(), 1u) << "a killed command.com leaves its temporary";
+
+  TChildProcess Next(Spec(HandOver(R"(/c holding next > c:\big.sql)"), {}));
+  ASSERT_NE(WaitUntilWriting(Here, "next"), 0);
+  const std::vector<std::string> Writing = HiddenIn(DriveC);
+  ASSERT_EQ(Writing.size(), 1u) << "the leftover is gone, the new dump's temporary is there";
+  EXPECT_NE(Writing.front(), Leftover.front());
+  EXPECT_EQ(ReadFile(DriveC + "/big.sql"), "earlier\n");
+  WriteFile(Here + "/go-next", "0\n");
+  EXPECT_EQ(Next.Finish().Status, 0);
+  EXPECT_EQ(ReadFile(DriveC + "/big.sql"), "next\n");
+  EXPECT_EQ(HiddenIn(DriveC), std::vector<std::string>{});
+}
+
+// A temporary still being written is never taken for a leftover: a second
+// dump to the same name completes beside it, and the first one, once it
+// completes too, replaces the second's.
+TEST_F(CommandComTest, LeavesTheTemporaryOfALiveDumpAlone) {
+  WriteHoldingProgram(Bin + "/holding");
+  MakeGoPipe(Here, "first");
+  WriteFile(DriveC + "/big.sql", "earlier\n", 0600);
+  TChildProcess First(Spec(HandOver(R"(/c holding first > c:\big.sql)"), {}));
+  ASSERT_NE(WaitUntilWriting(Here, "first"), 0);
+  const std::vector<std::string> Writing = HiddenIn(DriveC);
+  ASSERT_EQ(Writing.size(), 1u) << "the dump goes into a temporary";
+
+  EXPECT_EQ(Run(R"(/c args second > c:\big.sql)").Status, 0);
+  EXPECT_EQ(ReadFile(DriveC + "/big.sql"), "[second]\n");
+  EXPECT_EQ(HiddenIn(DriveC), Writing);
+  WriteFile(Here + "/go-first", "0\n");
+  EXPECT_EQ(First.Finish().Status, 0);
+  EXPECT_EQ(ReadFile(DriveC + "/big.sql"), "first\n");
+  EXPECT_EQ(HiddenIn(DriveC), std::vector<std::string>{});
+}
+
 }  // namespace

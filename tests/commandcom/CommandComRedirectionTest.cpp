@@ -2,6 +2,7 @@
 // what a stopped or failing program leaves behind.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cstring>
@@ -68,6 +69,9 @@ TEST_F(CommandComTest, RedirectsInputAndOutput) {
   });
 }
 
+// The same rows as the Windows command.com's (RedirectionPromise.h).
+TEST_F(CommandComTest, KeepsThePromiseOfRedirection) { RunPromise(RedirectionPromise()); }
+
 TEST_F(CommandComTest, CreatesOutputFilesForTheOwnerOnly) {
   const TProcessResult Result = Run(R"(/c args x > c:\dump.sql >> c:\appended.sql)");
   EXPECT_EQ(Result.Status, 0);
@@ -103,6 +107,40 @@ TEST_F(CommandComTest, ReplacesALinkAtTheTargetInsteadOfWritingThroughIt) {
   }
 }
 
+// Only a regular file of this user's is ever taken for a leftover: an
+// entry of the temporaries' naming that is anything else stays, and what a
+// link points to is never touched.
+TEST_F(CommandComTest, LeavesWhatIsNoFileOfItsOwnNamedLikeALeftover) {
+  const std::string Outside = Scratch.Path() + "/outside.txt";
+  struct TEntryCase {
+    const char* Name;
+    void (*Make)(const std::string& Path, const std::string& Outside);
+  };
+  const std::vector<TEntryCase> EntryCases = {
+      {"a link to a file outside",
+       [](const std::string& Path, const std::string& Outside) {
+         std::filesystem::create_symlink(Outside, Path);
+       }},
+      {"a folder", [](const std::string& Path,
+                      const std::string&) { std::filesystem::create_directory(Path); }},
+      {"a pipe", [](const std::string& Path,
+                    const std::string&) { ASSERT_EQ(mkfifo(Path.c_str(), 0600), 0); }},
+  };
+  for (const TEntryCase& Case : EntryCases) {
+    SCOPED_TRACE(Case.Name);
+    WriteFile(Outside, "outside\n", 0600);
+    const std::string Entry = DriveC + "/.big.sql.AbCd12";
+    Case.Make(Entry, Outside);
+    EXPECT_EQ(Run(R"(/c args x > c:\big.sql)").Status, 0);
+    EXPECT_EQ(ReadFile(DriveC + "/big.sql"), "[x]\n");
+    struct stat Status {};
+    EXPECT_EQ(lstat(Entry.c_str(), &Status), 0) << "the entry was removed";
+    EXPECT_EQ(ReadFile(Outside), "outside\n");
+    std::filesystem::remove(Entry);
+    std::filesystem::remove(DriveC + "/big.sql");
+  }
+}
+
 // A program that has started writing and then waits: it writes its name to
 // its output, makes the file "started-NAME" and waits for "go-NAME" (both in
 // the current folder), then exits with status 0.
@@ -127,6 +165,20 @@ TEST_F(CommandComTest, LeavesTheTargetAsItWasWhenToldToStop) {
     std::filesystem::remove(Here + "/started-one");
     EXPECT_EQ(AllFiles(), Baseline);
   }
+}
+
+// A program that has exited 0 has written its whole output: a stop that
+// came before its end (here sent by the program itself, which pays the
+// stop passed on to it no heed) no longer costs the dump, and command.com
+// says it succeeded.
+TEST_F(CommandComTest, KeepsTheDumpOfAProgramThatExitedZeroWhenAStopComes) {
+  WriteScript(Bin + "/stopsparent", R"(trap '' TERM; echo dump; kill -TERM $PPID; exit 0)");
+  const TProcessResult Result = Run("/c stopsparent > old.txt");
+  EXPECT_EQ(Result.Status, 0);
+  EXPECT_EQ(Result.Err, "");
+  TFiles Expected = Baseline;
+  Expected["./old.txt"] = "dump\n";
+  EXPECT_EQ(AllFiles(), Expected);
 }
 
 // Two commands aimed at one file never write into one file: each has a

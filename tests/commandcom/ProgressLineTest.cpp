@@ -1,6 +1,6 @@
 // The progress line's rules, driven tick by tick: a pipe stands for the
 // terminal and a scratch file for the output.
-#include "shared/commandcom/ProgressLine.h"
+#include "posix/commandcom/TerminalWrite.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -77,7 +77,8 @@ TEST(ProgressLineText, NamesTheProgramWaitedForByItsFileName) {
 // the first byte on, the size, each drawn over the last.
 TEST_F(ProgressLineTest, ShowsTheWaitUntilTheFirstByteThenTheSize) {
   using std::chrono::milliseconds;
-  TProgressLine Progress(Output, 0, Terminal[1], true, R"(c:\mysql\bin\mysqldump)");
+  TProgressLine Progress =
+      ProgressLineOn(Output, 0, Terminal[1], true, R"(c:\mysql\bin\mysqldump)");
   const auto Start = Progress.Started();
   Progress.Tick(false, Start + milliseconds(999));
   EXPECT_EQ(Shown(), "");
@@ -99,7 +100,7 @@ TEST_F(ProgressLineTest, ShowsTheWaitUntilTheFirstByteThenTheSize) {
 // typing, or to its error output, which the line relays. The size does not
 // depend on it: the file grows only after the answer.
 TEST_F(ProgressLineTest, LeavesAPasswordPromptAlone) {
-  TProgressLine Progress(Output, 0, Terminal[1], true, "mysqldump");
+  TProgressLine Progress = ProgressLineOn(Output, 0, Terminal[1], true, "mysqldump");
   const auto Later = Progress.Started() + std::chrono::seconds(5);
   Progress.Tick(true, Later);
   EXPECT_EQ(Shown(), "");
@@ -117,7 +118,7 @@ TEST_F(ProgressLineTest, LeavesAPasswordPromptAlone) {
 // ">>" counts only what the program adds to the file.
 TEST_F(ProgressLineTest, CountsFromWhereAnAppendStarted) {
   Grow(5'000'000);
-  TProgressLine Progress(Output, 5'000'000, Terminal[1], true, "writer");
+  TProgressLine Progress = ProgressLineOn(Output, 5'000'000, Terminal[1], true, "writer");
   Progress.Tick();
   EXPECT_EQ(Shown(), "");
   Grow(300'000);
@@ -128,7 +129,7 @@ TEST_F(ProgressLineTest, CountsFromWhereAnAppendStarted) {
 // The program's own output is relayed with the line taken off first; a
 // line it has not finished (a password prompt) is never drawn over.
 TEST_F(ProgressLineTest, KeepsOutOfTheProgramsOwnLines) {
-  TProgressLine Progress(Output, 0, Terminal[1], true, "writer");
+  TProgressLine Progress = ProgressLineOn(Output, 0, Terminal[1], true, "writer");
   Grow(1'000'000);
   Progress.Tick();
   Progress.Relay("Enter password: ", 16);
@@ -143,7 +144,7 @@ TEST_F(ProgressLineTest, KeepsOutOfTheProgramsOwnLines) {
 }
 
 TEST_F(ProgressLineTest, DrawsNothingWhenDisabled) {
-  TProgressLine Progress(Output, 0, Terminal[1], false, "writer");
+  TProgressLine Progress = ProgressLineOn(Output, 0, Terminal[1], false, "writer");
   Grow(1'000'000);
   Progress.Tick();
   Progress.Erase();

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "shared/commandcom/ClientPassword.h"
-#include "shared/shell/CommandLine.h"
+#include "posix/commandcom/ClientPassword.h"
 #include "posix/shell/DrivePath.h"
+#include "shared/shell/CommandLine.h"
 #include "shared/shell/HandOverText.h"
 
 namespace {

@@ -12,13 +12,13 @@
 #include <cstring>
 #include <filesystem>
 
+#include "posix/commandcom/ClientPassword.h"
+#include "posix/commandcom/StopSignals.h"
 #include "posix/shell/ArgumentVector.h"
-#include "shared/commandcom/ClientPassword.h"
-#include "shared/commandcom/CommandMessages.h"
 #include "posix/shell/DrivePath.h"
 #include "posix/shell/DrivePrepare.h"
 #include "posix/shell/DriveRoot.h"
-#include "posix/commandcom/StopSignals.h"
+#include "shared/commandcom/CommandMessages.h"
 
 namespace {
 

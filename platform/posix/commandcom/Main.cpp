@@ -27,19 +27,17 @@
 #include <string_view>
 #include <utility>
 
-#include "posix/commandcom/ClientHandover.h"
-#include "shared/shell/CommandLine.h"
-#include "shared/commandcom/CommandMessages.h"
+#include "posix/commandcom/Notice.h"
+#include "posix/commandcom/PosixCommandSystem.h"
+#include "posix/commandcom/StopSignals.h"
+#include "posix/commandcom/TakeHandOver.h"
 #include "posix/shell/DrivePath.h"
 #include "posix/shell/DrivePrepare.h"
 #include "posix/shell/DriveRoot.h"
+#include "shared/commandcom/CommandMessages.h"
+#include "shared/commandcom/CommandRun.h"
+#include "shared/shell/CommandLine.h"
 #include "shared/shell/LaunchProtocol.h"
-#include "posix/commandcom/Notice.h"
-#include "posix/commandcom/ProgramLookup.h"
-#include "posix/commandcom/Redirections.h"
-#include "posix/commandcom/RunProgram.h"
-#include "posix/commandcom/StopSignals.h"
-#include "posix/commandcom/TakeHandOver.h"
 
 namespace {
 
@@ -81,8 +79,8 @@ TInvocation TakeParameters(int argc, char** argv) {
 
 struct TCommandResult {
   int Status = 1;
-  // The signal that told command.com to stop, or 0.
-  int StoppedBy = 0;
+  // command.com was told to stop while the program ran.
+  bool Stopped = false;
   // The last ">" target, as it stood before the command.
   std::optional<TOutputTarget> Replaced;
   // command.com's own sentence when it failed the command itself.
@@ -113,76 +111,32 @@ std::optional<TOutputTarget> LastReplaced(const TCommand& Command) {
 
 TCommandResult RunCommand(const std::string& Parameters) {
   TCommandResult Result;
-  const std::optional<std::string_view> Command = CommandOfParameters(Parameters);
-  if (!Command)
-    return Fail(Result, UsageMessage());
-  const std::optional<TCommand> Parsed = ParseCommand(*Command);
+  std::string Error;
+  const std::optional<TCommand> Parsed = CommandOf(Parameters, &Error);
   if (!Parsed)
-    return Fail(Result, SyntaxErrorMessage());
+    return Fail(Result, Error);
   // Shown, and otherwise ignored: a command that does not use drive C:
   // still runs, and one that does reports its own failure.
   std::string DriveError;
-  const bool DriveReady = PrepareDriveC(&DriveError);
-  if (!DriveReady)
+  if (!PrepareDriveC(&DriveError))
     std::cerr << DriveError << std::endl;
   Result.Replaced = LastReplaced(*Parsed);
 
-  std::string Error;
-  // The program is found before any file is opened, so a command that
-  // cannot run leaves no file behind.
-  TProgram Program;
-  std::optional<TClientStart> Client;
-  if (!Parsed->Words.empty()) {
-    std::optional<std::string> Found = FindProgram(Parsed->Words.front(), &Error);
-    // A program on drive C: that is missing because the drive could not be
-    // made ready is that failure, already shown, rather than a missing program.
-    if (!Found && !DriveReady && IsDrivePath(Parsed->Words.front())) {
-      Result.Reason = DriveError;
-      return Result;
-    }
-    if (!Found)
-      return Fail(Result, Error);
-    Program.Name = Parsed->Words.front();
-    Program.Path = std::move(*Found);
-    if (IsClientProgram(Program.Path)) {
-      Client = PrepareClientStart(Program.Path, Parsed->Words, &Error);
-      if (!Client)
-        return Fail(Result, Error);
-      Program.Arguments = std::move(Client->Arguments);
-      Program.Inherited = Client->OptionFile;
-    } else {
-      Program.Arguments.assign(Parsed->Words.begin() + 1, Parsed->Words.end());
-    }
-  }
-  std::optional<TRedirectedFiles> Files = OpenRedirections(Parsed->Redirections, &Error);
+  TPosixCommandSystem System(DriveError);
   // In a window of its own the first line says where drive C:'s file is.
-  if (Files && Result.Replaced && !Result.Replaced->Real.empty() && isatty(STDERR_FILENO) == 1)
-    std::cerr << TargetLine(*Result.Replaced) << std::flush;
-  if (Files && !Program.Path.empty()) {
-    std::string RunError;
-    const auto Started = std::chrono::steady_clock::now();
-    const TProgramEnd End = RunProgram(Program, *Files, &RunError);
-    Result.Elapsed = std::chrono::duration_cast<std::chrono::seconds>(
-        std::chrono::steady_clock::now() - Started);
-    if (!RunError.empty())
-      std::cerr << RunError << std::endl;
-    Result.Status = End.Status;
-    Result.StoppedBy = End.StoppedBy;
-  } else if (Files) {
-    Result.Status = 0;  // only redirections: the files are made, as cmd does
+  if (Result.Replaced && !Result.Replaced->Real.empty() && isatty(STDERR_FILENO) == 1)
+    System.ShowOnceOpen(TargetLine(*Result.Replaced));
+  const TRunOutcome Outcome = RunParsedCommand(System, *Parsed);
+  Result.Status = Outcome.Status;
+  Result.Stopped = Outcome.Stopped;
+  Result.Elapsed = System.Elapsed();
+  if (Outcome.Error.empty())
+    return Result;
+  if (System.ErrorShown()) {
+    Result.Reason = Outcome.Error;
+    return Result;
   }
-  if (Program.Inherited >= 0)
-    close(Program.Inherited);
-  if (!Files)
-    return Fail(Result, Error);
-  // Only a complete result replaces a target; anything else leaves it be.
-  if (Result.Status == 0 && Result.StoppedBy == 0) {
-    if (!Files->Commit(&Error))
-      return Fail(Result, Error);
-  } else {
-    Files->Discard();
-  }
-  return Result;
+  return Fail(Result, Outcome.Error);
 }
 
 // The desktop notice of a command whose output went to a file on drive C:.
@@ -190,14 +144,14 @@ void NoticeOfEnd(const TCommandResult& Result) {
   if (!Result.Replaced || Result.Replaced->Real.empty())
     return;
   const std::string& Real = Result.Replaced->Real;
-  if (Result.Status == 0 && Result.StoppedBy == 0) {
+  if (Result.Status == 0) {
     struct stat Saved {};
     const long long Size = stat(Real.c_str(), &Saved) == 0 ? Saved.st_size : 0;
     SendNotice(SuccessNotice(Real, Size, Result.Elapsed.count()),
                std::filesystem::path(Real).parent_path().string());
     return;
   }
-  SendNotice(FailureNotice(Result.Status, Result.StoppedBy ? StoppedReason() : Result.Reason, Real,
+  SendNotice(FailureNotice(Result.Status, Result.Stopped ? StoppedReason() : Result.Reason, Real,
                            Result.Replaced->Existed),
              "");
 }
@@ -225,7 +179,7 @@ int main(int argc, char** argv) {
   // A stop that came while nothing ran takes effect here.
   ReleaseStopSignals();
   // Told to stop, or its window gone: nobody is there to press Enter.
-  if (HoldOnError && Result.Status != 0 && Result.StoppedBy == 0) {
+  if (HoldOnError && Result.Status != 0 && !Result.Stopped) {
     std::cerr << FailureNote(Result.Status, Result.Replaced) << std::flush;
     WaitForEnter();
   }

@@ -6,35 +6,44 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <utility>
 
-#include "shared/commandcom/CommandMessages.h"
+#include "posix/commandcom/HiddenTemporary.h"
 #include "posix/shell/DrivePath.h"
 #include "posix/shell/DriveRoot.h"
-#include "posix/commandcom/HiddenTemporary.h"
+#include "shared/commandcom/CommandMessages.h"
 
 namespace {
 
 constexpr mode_t SecretFileMode = 0600;
 
-// The reason in cmd's words where it has some, naming the target as typed.
-std::string OpenFailure(TRedirectionKind Kind, const std::string& Target, int Errno) {
+TFileFault FaultOf(int Errno) {
   switch (Errno) {
     case ENOENT:
-      if (Kind == TRedirectionKind::Input)
-        return FileNotFoundMessage(Target);
-      return PathNotFoundMessage(Target);
+      return TFileFault::NotFound;
     case ENOTDIR:
-      return PathNotFoundMessage(Target);
+      return TFileFault::PathNotFound;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
-      return Kind == TRedirectionKind::Input ? AccessDeniedMessage(Target)
-                                             : WriteAccessDeniedMessage(Target);
+      return TFileFault::AccessDenied;
     default:
-      return CannotOpenMessage(Target, std::strerror(Errno));
+      return TFileFault::Other;
   }
+}
+
+std::string OpenFailure(TRedirectionKind Kind, const std::string& Target, int Errno) {
+  return OpenFailureMessage(Kind, FaultOf(Errno), Target, std::strerror(Errno));
+}
+
+// The path of Target on this system: a drive path mapped, any other as typed.
+std::optional<std::string> PathOf(const std::string& Target, std::string* Error) {
+  if (IsDrivePath(Target))
+    return MapDrivePath(Target, Error);
+  return Target;
 }
 
 std::string FolderOf(const std::string& Path) {
@@ -51,18 +60,14 @@ std::string NameOf(const std::string& Path) {
 
 // What ">" may replace in Folder: nothing, a file it could have opened for
 // writing, or a link (replaced itself, never followed). A folder or a
-// read-only file is refused up front, as opening it would have been, rather
-// than after the whole dump has been written.
-int CheckReplaceable(int Folder, const std::string& Name, bool* Existed) {
-  *Existed = true;
+// read-only file is refused, as opening it would have been.
+int CheckReplaceable(int Folder, const std::string& Name) {
   // "x/", "." or "..": the folder that was opened is the target.
   if (Name.empty() || Name == "." || Name == "..")
     return EISDIR;
   struct stat Status {};
-  if (fstatat(Folder, Name.c_str(), &Status, AT_SYMLINK_NOFOLLOW) != 0) {
-    *Existed = false;
+  if (fstatat(Folder, Name.c_str(), &Status, AT_SYMLINK_NOFOLLOW) != 0)
     return errno == ENOENT ? 0 : errno;
-  }
   if (S_ISDIR(Status.st_mode))
     return EISDIR;
   if (!S_ISLNK(Status.st_mode) && faccessat(Folder, Name.c_str(), W_OK, 0) != 0)
@@ -70,139 +75,135 @@ int CheckReplaceable(int Folder, const std::string& Name, bool* Existed) {
   return 0;
 }
 
-// Flushes a folder's entry list, so a rename in it survives a crash, and
-// closes it. Some file systems refuse fsync on a folder; the data itself is
-// on disk by then.
-void FlushAndClose(int Folder) {
-  fsync(Folder);  // ignored on purpose, see above
-  close(Folder);
+std::optional<std::int64_t> SizeOfDescriptor(int Descriptor) {
+  struct stat Status {};
+  if (fstat(Descriptor, &Status) != 0)
+    return std::nullopt;
+  return Status.st_size;
+}
+
+// A file the program gets; closed when destroyed.
+class TDescriptorFile : public TOpenFile {
+ public:
+  explicit TDescriptorFile(int Descriptor) : Descriptor(Descriptor) {}
+  TDescriptorFile(const TDescriptorFile&) = delete;
+  TDescriptorFile& operator=(const TDescriptorFile&) = delete;
+  ~TDescriptorFile() override { close(Descriptor); }
+
+  std::optional<std::int64_t> Size() const override { return SizeOfDescriptor(Descriptor); }
+
+  const int Descriptor;
+};
+
+// The temporary in the target's folder, both held open until it is settled.
+class THiddenFile : public TTemporaryFile {
+ public:
+  THiddenFile(int Folder, std::string Temporary, std::string Target, int Descriptor)
+      : Folder(Folder),
+        Temporary(std::move(Temporary)),
+        Target(std::move(Target)),
+        Descriptor(Descriptor) {}
+  THiddenFile(const THiddenFile&) = delete;
+  THiddenFile& operator=(const THiddenFile&) = delete;
+  ~THiddenFile() override { Close(); }
+
+  std::optional<std::int64_t> Size() const override { return SizeOfDescriptor(Descriptor); }
+
+  // The rename is flushed with the folder's entry list, so it survives a
+  // crash. Some file systems refuse fsync on a folder; the data itself is
+  // on disk by then.
+  bool Replace(std::string* Reason) override {
+    if (fsync(Descriptor) != 0 ||
+        renameat(Folder, Temporary.c_str(), Folder, Target.c_str()) != 0) {
+      *Reason = std::strerror(errno);
+      Remove();
+      return false;
+    }
+    fsync(Folder);  // ignored on purpose, see above
+    Close();
+    return true;
+  }
+
+  // Removed while still locked, so nobody takes it for a leftover first.
+  void Remove() override {
+    if (Descriptor >= 0)
+      unlinkat(Folder, Temporary.c_str(), 0);  // already gone is as good
+    Close();
+  }
+
+  int Held() const { return Descriptor; }
+
+ private:
+  void Close() {
+    if (Descriptor >= 0)
+      close(Descriptor);
+    if (Folder >= 0)
+      close(Folder);
+    Descriptor = Folder = -1;
+  }
+
+  int Folder;  // the target's folder, opened once
+  // Names inside Folder.
+  std::string Temporary, Target;
+  int Descriptor;
+};
+
+// Target opened in place with Flags, made with mode 0600, since a dump is
+// secret.
+std::unique_ptr<TOpenFile> OpenDescriptorFile(TRedirectionKind Kind, const std::string& Target,
+                                              int Flags, std::string* Error) {
+  const std::optional<std::string> Path = PathOf(Target, Error);
+  if (!Path)
+    return nullptr;
+  const int Descriptor = open(Path->c_str(), Flags | O_CLOEXEC, SecretFileMode);
+  if (Descriptor < 0) {
+    *Error = OpenFailure(Kind, Target, errno);
+    return nullptr;
+  }
+  return std::make_unique<TDescriptorFile>(Descriptor);
 }
 
 }  // namespace
 
-TRedirectedFiles::TRedirectedFiles(TRedirectedFiles&& Other) noexcept
-    : Input(Other.Input),
-      Output(Other.Output),
-      OutputStart(Other.OutputStart),
-      OutputIsPending(Other.OutputIsPending),
-      Pending(std::move(Other.Pending)) {
-  Other.Input = Other.Output = -1;
-  Other.OutputIsPending = false;
-  Other.Pending.clear();
+int DescriptorOf(const TOpenFile* File) {
+  if (!File)
+    return -1;
+  if (const auto* Hidden = dynamic_cast<const THiddenFile*>(File))
+    return Hidden->Held();
+  return static_cast<const TDescriptorFile*>(File)->Descriptor;
 }
 
-TRedirectedFiles::~TRedirectedFiles() {
-  Discard();
-  if (Input >= 0)
-    close(Input);
-  if (Output >= 0 && !OutputIsPending)
-    close(Output);
+std::unique_ptr<TOpenFile> OpenInputFile(const std::string& Target, std::string* Error) {
+  return OpenDescriptorFile(TRedirectionKind::Input, Target, O_RDONLY, Error);
 }
 
-bool TRedirectedFiles::Commit(std::string* Error) {
-  std::vector<int> Saved;  // folders renamed into, flushed after the last rename
-  bool Complete = true;
-  while (!Pending.empty()) {
-    TPending& First = Pending.front();
-    if (fsync(First.Descriptor) != 0 ||
-        renameat(First.Folder, First.Temporary.c_str(), First.Folder, First.Target.c_str()) != 0) {
-      *Error = CannotSaveMessage(First.Shown.Typed, std::strerror(errno));
-      Discard();
-      Complete = false;
-      break;
-    }
-    close(First.Descriptor);
-    if (Output == First.Descriptor) {
-      Output = -1;
-      OutputIsPending = false;
-    }
-    Saved.push_back(First.Folder);
-    Pending.erase(Pending.begin());
+std::unique_ptr<TOpenFile> OpenAppendFile(const std::string& Target, std::string* Error) {
+  return OpenDescriptorFile(TRedirectionKind::Append, Target, O_WRONLY | O_CREAT | O_APPEND, Error);
+}
+
+std::unique_ptr<TTemporaryFile> OpenTemporaryFile(const std::string& Target, std::string* Error) {
+  const std::optional<std::string> Path = PathOf(Target, Error);
+  if (!Path)
+    return nullptr;
+  const int Folder = open(FolderOf(*Path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (Folder < 0) {
+    *Error = OpenFailure(TRedirectionKind::Output, Target, errno);
+    return nullptr;
   }
-  for (const int Folder : Saved)
-    FlushAndClose(Folder);
-  return Complete;
-}
-
-void TRedirectedFiles::Discard() {
-  for (const TPending& Each : Pending) {
-    unlinkat(Each.Folder, Each.Temporary.c_str(), 0);  // already gone is as good
-    close(Each.Descriptor);
-    close(Each.Folder);
-    if (Output == Each.Descriptor) {
-      Output = -1;
-      OutputIsPending = false;
-    }
+  const std::string Name = NameOf(*Path);
+  int Refused = CheckReplaceable(Folder, Name);
+  std::string Temporary;
+  int Descriptor = -1;
+  if (!Refused) {
+    RemoveLeftovers(Folder, Name);
+    Descriptor = CreateHiddenTemporary(Folder, Name, &Temporary);
+    if (Descriptor < 0)
+      Refused = errno;
   }
-  Pending.clear();
-}
-
-std::optional<TOutputTarget> TRedirectedFiles::LastReplaced() const {
-  if (Pending.empty())
-    return std::nullopt;
-  return Pending.back().Shown;
-}
-
-std::optional<TRedirectedFiles> OpenRedirections(const std::vector<TRedirection>& Redirections,
-                                                 std::string* Error) {
-  TRedirectedFiles Files;
-  for (const TRedirection& Redirection : Redirections) {
-    std::string Path = Redirection.Target;
-    if (IsDrivePath(Path)) {
-      std::optional<std::string> Mapped = MapDrivePath(Path, Error);
-      if (!Mapped)
-        return std::nullopt;
-      Path = std::move(*Mapped);
-    }
-    int Descriptor = -1;
-    bool Pending = false;
-    switch (Redirection.Kind) {
-      case TRedirectionKind::Input:
-        Descriptor = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-        break;
-      case TRedirectionKind::Append:
-        Descriptor = open(Path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, SecretFileMode);
-        break;
-      case TRedirectionKind::Output: {
-        const int Folder = open(FolderOf(Path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (Folder < 0)
-          break;
-        const std::string Name = NameOf(Path);
-        bool Existed = false;
-        int Refused = CheckReplaceable(Folder, Name, &Existed);
-        std::string Temporary;
-        if (!Refused) {
-          Descriptor = CreateHiddenTemporary(Folder, Name, &Temporary);
-          if (Descriptor < 0)
-            Refused = errno;
-        }
-        if (Refused) {
-          close(Folder);
-          *Error = OpenFailure(Redirection.Kind, Redirection.Target, Refused);
-          return std::nullopt;
-        }
-        Files.Pending.push_back(
-            {Folder, std::move(Temporary), Name, {Redirection.Target, Existed}, Descriptor});
-        Pending = true;
-        break;
-      }
-    }
-    if (Descriptor < 0) {
-      *Error = OpenFailure(Redirection.Kind, Redirection.Target, errno);
-      return std::nullopt;
-    }
-    if (Redirection.Kind == TRedirectionKind::Input) {
-      if (Files.Input >= 0)
-        close(Files.Input);
-      Files.Input = Descriptor;
-      continue;
-    }
-    if (Files.Output >= 0 && !Files.OutputIsPending)
-      close(Files.Output);
-    Files.Output = Descriptor;
-    Files.OutputIsPending = Pending;
-    struct stat Status {};
-    Files.OutputStart = !Pending && fstat(Descriptor, &Status) == 0 ? Status.st_size : 0;
+  if (Refused) {
+    close(Folder);
+    *Error = OpenFailure(TRedirectionKind::Output, Target, Refused);
+    return nullptr;
   }
-  return Files;
+  return std::make_unique<THiddenFile>(Folder, std::move(Temporary), Name, Descriptor);
 }

@@ -15,11 +15,12 @@
 #include <initializer_list>
 #include <utility>
 
-#include "posix/shell/ArgumentVector.h"
-#include "shared/commandcom/CommandMessages.h"
-#include "shared/commandcom/ProgressLine.h"
+#include "posix/commandcom/Redirections.h"
 #include "posix/commandcom/StopSignals.h"
 #include "posix/commandcom/TerminalEcho.h"
+#include "posix/commandcom/TerminalWrite.h"
+#include "posix/shell/ArgumentVector.h"
+#include "shared/commandcom/CommandMessages.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ constexpr int TicksPerRedraw = 5;
 }
 
 // In the child between fork and exec: async-signal-safe calls only.
-[[noreturn]] void ExecChild(const char* Path, char* const* Argv, const TRedirectedFiles& Files,
-                            int ErrorFd, int Inherited, int ReportFd, pid_t Interpreter) {
+[[noreturn]] void ExecChild(const char* Path, char* const* Argv, int Input, int Output, int ErrorFd,
+                            int Inherited, int ReportFd, pid_t Interpreter) {
   // command.com killed outright can neither stop the program nor remove
   // its temporary, and the program would write on into a file nobody will
   // save: the kernel kills it when command.com goes (KILL, as nobody is left
@@ -53,8 +54,8 @@ constexpr int TicksPerRedraw = 5;
   for (const int Signal : {SIGINT, SIGQUIT, SIGHUP, SIGTERM, SIGCHLD})
     signal(Signal, SIG_DFL);
   sigprocmask(SIG_SETMASK, &OriginalSignalMask(), nullptr);
-  if ((Files.Input >= 0 && dup2(Files.Input, STDIN_FILENO) < 0) ||
-      (Files.Output >= 0 && dup2(Files.Output, STDOUT_FILENO) < 0) ||
+  if ((Input >= 0 && dup2(Input, STDIN_FILENO) < 0) ||
+      (Output >= 0 && dup2(Output, STDOUT_FILENO) < 0) ||
       (ErrorFd >= 0 && dup2(ErrorFd, STDERR_FILENO) < 0) ||
       (Inherited >= 0 && fcntl(Inherited, F_SETFD, 0) < 0))
     ReportAndEnd(ReportFd);
@@ -76,7 +77,9 @@ int StatusOf(int WaitStatus) {
 // way to the disk, so the flush before the rename has little left to do
 // and the dump's own writes never wait for it.
 TProgramEnd Supervise(pid_t Child, TProgressLine& Progress, int ErrorPipe, int Pending) {
-  TProgramEnd End{1, 0};
+  TProgramEnd End;
+  // The signal that told command.com itself to stop, or 0.
+  int StoppedBy = 0;
   const int Signals = StopSignalDescriptor();
   bool Reaped = false;
   auto NextTick = std::chrono::steady_clock::now() + TickInterval;
@@ -103,8 +106,9 @@ TProgramEnd Supervise(pid_t Child, TProgressLine& Progress, int ErrorPipe, int P
         const int Signal = static_cast<int>(Info.ssi_signo);
         if (Signal == SIGHUP || Signal == SIGTERM) {
           // A second stop while the program lingers ends it for good.
-          kill(Child, End.StoppedBy ? SIGKILL : Signal);
-          End.StoppedBy = Signal;
+          kill(Child, StoppedBy ? SIGKILL : Signal);
+          StoppedBy = Signal;
+          End.Stopped = true;
         }
         // INT and QUIT came from the terminal to the program as well.
       }
@@ -126,6 +130,16 @@ TProgramEnd Supervise(pid_t Child, TProgressLine& Progress, int ErrorPipe, int P
       NextTick = std::max(NextTick + TickInterval, Now);
     }
   }
+  // A stop that came before the program's end is one that came while it
+  // ran, whichever of the two the loop saw first; only a later one is left
+  // to end command.com once the files are settled.
+  for (pollfd Left{Signals, POLLIN, 0}; Signals >= 0 && poll(&Left, 1, 0) == 1;) {
+    signalfd_siginfo Info{};
+    if (read(Signals, &Info, sizeof Info) != static_cast<ssize_t>(sizeof Info))
+      break;
+    if (Info.ssi_signo == SIGHUP || Info.ssi_signo == SIGTERM)
+      End.Stopped = true;
+  }
   // What the program wrote last, up to what is there now: a grandchild
   // holding the pipe must not keep command.com waiting.
   if (ErrorPipe >= 0) {
@@ -146,20 +160,22 @@ TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, s
   Words.insert(Words.end(), Program.Arguments.begin(), Program.Arguments.end());
   const TArgumentVector Argv(std::move(Words));
 
-  TProgressLine Progress(Files.Output, Files.OutputStart, STDERR_FILENO, isatty(STDERR_FILENO) == 1,
-                         Program.Name);
+  const int Input = DescriptorOf(Files.Input());
+  const int Output = DescriptorOf(Files.Output());
+  TProgressLine Progress = ProgressLineOn(Output, Files.OutputStart(), STDERR_FILENO,
+                                          isatty(STDERR_FILENO) == 1, Program.Name);
   // Closed by a successful exec: an errno read from it means exec failed.
   int Report[2];
   int ErrorPipe[2] = {-1, -1};
   if (pipe2(Report, O_CLOEXEC) != 0 || (Progress.Enabled() && pipe2(ErrorPipe, O_CLOEXEC) != 0)) {
     *Error = CannotStartMessage(std::strerror(errno));
-    return {1, 0};
+    return {1, false};
   }
   const pid_t Interpreter = getpid();
   const pid_t Child = fork();
   if (Child == 0)
-    ExecChild(Program.Path.c_str(), Argv.Data(), Files, ErrorPipe[1], Program.Inherited, Report[1],
-              Interpreter);
+    ExecChild(Program.Path.c_str(), Argv.Data(), Input, Output, ErrorPipe[1], Program.Inherited,
+              Report[1], Interpreter);
   const int ForkErrno = errno;
   close(Report[1]);
   if (ErrorPipe[1] >= 0)
@@ -169,15 +185,14 @@ TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, s
     if (ErrorPipe[0] >= 0)
       close(ErrorPipe[0]);
     *Error = CannotStartMessage(std::strerror(ForkErrno));
-    return {1, 0};
+    return {1, false};
   }
   int ExecErrno = 0;
   ssize_t Got;
   while ((Got = read(Report[0], &ExecErrno, sizeof ExecErrno)) < 0 && errno == EINTR) {
   }
   close(Report[0]);
-  TProgramEnd End =
-      Supervise(Child, Progress, ErrorPipe[0], Files.OutputIsPending ? Files.Output : -1);
+  TProgramEnd End = Supervise(Child, Progress, ErrorPipe[0], Files.OutputIsPending() ? Output : -1);
   if (ErrorPipe[0] >= 0)
     close(ErrorPipe[0]);
   if (Got == static_cast<ssize_t>(sizeof ExecErrno)) {

@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "posix/commandcom/Redirections.h"
+#include "shared/commandcom/CommandSystem.h"
+#include "shared/commandcom/RedirectedFiles.h"
 
 struct TProgram {
   std::string Name;  // as the command names it, for messages
@@ -27,12 +28,6 @@ struct TProgram {
   int Inherited = -1;
 };
 
-struct TProgramEnd {
-  // The program's exit status, or 128 + the signal that ended it; 1 when it
-  // could not be started, with *Error set to one sentence.
-  int Status;
-  // The signal that told command.com itself to stop, or 0.
-  int StoppedBy;
-};
-
+// The program's status is its exit status, or 128 + the signal that ended
+// it; 1 when it could not be started, with *Error set to one sentence.
 TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, std::string* Error);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "posix/shell/ExecutableSearch.h"
+#include "shared/commandcom/CommandMessages.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
   TWaiting Waiting{g_main_loop_new(nullptr, FALSE), argc == 4 ? argv[3] : ""};
   const bool Answerable = !Waiting.Folder.empty() && ServerCan("actions");
   if (Answerable) {
-    notify_notification_add_action(Notice, "default", "打開資料夾 Open folder", OpenFolder,
+    notify_notification_add_action(Notice, "default", OpenFolderAction().c_str(), OpenFolder,
                                    &Waiting, nullptr);
     g_signal_connect(Notice, "closed", G_CALLBACK(Closed), &Waiting);
   }

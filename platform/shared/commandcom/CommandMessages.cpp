@@ -125,6 +125,25 @@ std::string CannotOpenMessage(const std::string& Target, const std::string& Reas
                          "Cannot open " + Target + ": " + Reason + ".");
 }
 
+std::string OpenFailureMessage(TRedirectionKind Kind, TFileFault Fault, const std::string& Target,
+                               const std::string& Reason) {
+  switch (Fault) {
+    case TFileFault::NotFound:
+      if (Kind == TRedirectionKind::Input)
+        return FileNotFoundMessage(Target);
+      return PathNotFoundMessage(Target);
+    case TFileFault::PathNotFound:
+      return PathNotFoundMessage(Target);
+    case TFileFault::AccessDenied:
+      if (Kind == TRedirectionKind::Input)
+        return AccessDeniedMessage(Target);
+      return WriteAccessDeniedMessage(Target);
+    case TFileFault::Other:
+      break;
+  }
+  return CannotOpenMessage(Target, Reason);
+}
+
 std::string CannotSaveMessage(const std::string& Target, const std::string& Reason) {
   return InBothLanguages("無法儲存 " + Target + "：" + Reason + "。",
                          "Cannot save " + Target + ": " + Reason + ".");
@@ -211,3 +230,17 @@ std::string CannotReadOptionFilesMessage(const std::string& Client) {
   return InBothLanguages(Client + " 無法讀取它的選項檔。",
                          Client + " cannot read its option files.");
 }
+
+std::string WrittenSoFarText(long long Written, long long Seconds) {
+  char Megabytes[32];
+  std::snprintf(Megabytes, sizeof Megabytes, "%.1f", static_cast<double>(Written) / 1e6);
+  return "已寫入 " + std::string(Megabytes) + " MB，" + std::to_string(Seconds) + " 秒";
+}
+
+std::string WaitingForProgramText(const std::string& Program, long long Seconds) {
+  return "等待 " + Program + " 回應…" + std::to_string(Seconds) + " 秒";
+}
+
+std::string OpenFolderAction() { return "打開資料夾 Open folder"; }
+
+std::string UnnamedSystemReason(unsigned long Code) { return "error " + std::to_string(Code); }

@@ -17,6 +17,8 @@
 #include <optional>
 #include <string>
 
+#include "shared/shell/CommandLine.h"
+
 // What became of a ">" target, for the note after a failed command.
 struct TOutputTarget {
   std::string Typed;      // as the command names it
@@ -50,6 +52,19 @@ TNoticeText FailureNotice(int Status, const std::string& Reason, const std::stri
 // command.com: nothing was started, nothing written.
 TNoticeText NotStartedNotice();
 
+// The progress line's two texts (ProgressLine.h), on one line in the
+// window's language alone: Written bytes after Seconds, "已寫入 52.3 MB，12
+// 秒", and the wait for Program (its file name) to write its first byte,
+// "等待 mysqldump 回應…12 秒".
+std::string WrittenSoFarText(long long Written, long long Seconds);
+std::string WaitingForProgramText(const std::string& Program, long long Seconds);
+
+// The one action of the notice at a backup's end: open the saved file's folder.
+std::string OpenFolderAction();
+
+// The system's reason for a fault it has no words for, by its number.
+std::string UnnamedSystemReason(unsigned long Code);
+
 // Why a command told to stop, or whose window went, has failed.
 std::string StoppedReason();
 
@@ -67,6 +82,11 @@ std::string WriteAccessDeniedMessage(const std::string& Target);
 std::string FileNotFoundMessage(const std::string& Target);  // "<" from a file not there
 std::string PathNotFoundMessage(const std::string& Target);  // ">" into a folder not there
 std::string CannotOpenMessage(const std::string& Target, const std::string& Reason);
+// Why a redirection's file could not be opened, in cmd's words where it has
+// some: the system's fault sorted into these, and Reason for the rest.
+enum class TFileFault { NotFound, PathNotFound, AccessDenied, Other };
+std::string OpenFailureMessage(TRedirectionKind Kind, TFileFault Fault, const std::string& Target,
+                               const std::string& Reason);
 std::string CannotSaveMessage(const std::string& Target, const std::string& Reason);
 std::string CannotStartMessage(const std::string& Reason);
 std::string CannotRunMessage(const std::string& Name, const std::string& Reason);

@@ -13,31 +13,33 @@
 // own error output is relayed through Relay, which erases the line first,
 // so the two never mix; the line never reaches the output file.
 //
-// What to draw and when is decided here for every system alike; only the
-// file's size and the writing to the terminal are the system's own.
+// What to draw and when is decided here for every system alike; the file's
+// size and the writing to the terminal are the system's own (each backend's
+// TerminalWrite.h).
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
-// The output file and the terminal: a descriptor on POSIX, a HANDLE (a
-// file, a pipe or a console) on Windows, whose header stays out of here.
-#ifdef _WIN32
-using TSystemFile = void*;
-#else
-using TSystemFile = int;
-#endif
+// The output file's size, read by the system; nothing when it cannot tell.
+// Empty: the output is no file.
+using TOutputSize = std::function<std::optional<std::int64_t>()>;
+// Writes to the terminal, as the system does (WriteToTerminal in each
+// backend); a terminal nobody reads any more is no fault.
+using TTerminalWrite = std::function<void(std::string_view)>;
 
 class TProgressLine {
  public:
-  // Watches Output (its growth beyond OutputStart) for Program (as the
+  // Watches the output's growth beyond OutputStart for Program (as the
   // command names it) and draws on Terminal; does nothing at all when
-  // Enabled is false.
-  TProgressLine(TSystemFile Output, std::int64_t OutputStart, TSystemFile Terminal, bool Enabled,
-                std::string_view Program);
+  // Enabled is false or the output is no file.
+  TProgressLine(TOutputSize OutputSize, std::int64_t OutputStart, TTerminalWrite Terminal,
+                bool Enabled, std::string_view Program);
 
   bool Enabled() const { return IsEnabled; }
   std::chrono::steady_clock::time_point Started() const { return StartedAt; }
@@ -60,18 +62,12 @@ class TProgressLine {
  private:
   void Write(const std::string& Text);
 
-  TSystemFile Output;
+  TOutputSize OutputSize;
   std::int64_t OutputStart;
-  TSystemFile Terminal;
+  TTerminalWrite Terminal;
   bool IsEnabled;
   std::string Program;
   bool Shown = false;
   bool AtLineStart = true;
   std::chrono::steady_clock::time_point StartedAt;
 };
-
-// Writes all of Text to Terminal; false once nobody reads it any more. On a
-// Windows console UTF-8 text shows as such whatever the console's code page,
-// and ESC [ K erases the rest of the line whether or not the console reads
-// escapes; bytes that are not UTF-8 go as they are.
-bool WriteToTerminal(TSystemFile Terminal, std::string_view Text);

@@ -27,7 +27,7 @@
 // SE_ERR_OOM, since no result code means "too long", and the last error
 // ERROR_FILENAME_EXCED_RANGE, which Win32 gives for a command line too long.
 //
-// Under _WIN32 it is the system's own ShellExecuteA with checks of ours in
+// On Windows it is the system's own ShellExecuteA with checks of ours in
 // front (platform/win32/shell/ShellExecute.cpp): a program named without a
 // folder is looked for as the system looks for it, this program's own
 // folder first, and one found nowhere gives ERROR_FILE_NOT_FOUND with the
@@ -43,56 +43,9 @@
 #include <cstdint>
 #include <string>
 
-#ifdef _WIN32
-#include <windows.h>
-
-// Of <shellapi.h>, which the system's own declaration comes from and which
-// only the file calling the system includes (win32/shell/SystemShell.h).
-constexpr int SE_ERR_OOM = 8;
-
-HINSTANCE ShellExecuteA(HWND hwnd, const char* lpOperation, const char* lpFile,
-                        const char* lpParameters, const char* lpDirectory, int nShowCmd);
-#else
-#include <functional>
-
-using HWND = void*;
-using HINSTANCE = void*;
-
-constexpr int SW_HIDE = 0;
-constexpr int SW_SHOWNORMAL = 1;
-
-// The results at or below 32 that this ShellExecuteA returns.
-constexpr int SE_ERR_OUT_OF_RESOURCES = 0;
-constexpr int ERROR_FILE_NOT_FOUND = 2;
-constexpr int ERROR_PATH_NOT_FOUND = 3;
-constexpr int SE_ERR_ACCESSDENIED = 5;
-constexpr int SE_ERR_OOM = 8;
-constexpr int ERROR_BAD_FORMAT = 11;
-constexpr int SE_ERR_NOASSOC = 31;
-
-// The reasons GetLastError() gives after a failed ShellExecuteA: the result
-// code itself for 2, 3, 5, 8 and 11 (Win32 numbers them alike), these for
-// the others.
-constexpr unsigned long ERROR_NOT_ENOUGH_MEMORY = 8;  // for SE_ERR_OUT_OF_RESOURCES
-constexpr unsigned long ERROR_FILENAME_EXCED_RANGE = 206;
-constexpr unsigned long ERROR_NO_ASSOCIATION = 1155;  // for SE_ERR_NOASSOC
-
-// A value greater than 32 when the program was started, else one of the
-// codes above (cast to HINSTANCE, as Win32 does).
-HINSTANCE ShellExecuteA(HWND hwnd, const char* lpOperation, const char* lpFile,
-                        const char* lpParameters, const char* lpDirectory, int nShowCmd);
-
-// Lets tests of callers stand in for the launch: while a hook is set,
-// ShellExecuteA only calls it. Returns the previous hook; an empty one
-// restores the real launch. Not for use while another thread launches.
-using TShellExecuteHook =
-    std::function<HINSTANCE(HWND, const char*, const char*, const char*, const char*, int)>;
-TShellExecuteHook SetShellExecuteHook(TShellExecuteHook Hook);
-
-// This thread's last error, as Win32 keeps it; a hook may set it too.
-unsigned long GetLastError();
-void SetLastError(unsigned long Error);
-#endif
+// Each system's declarations of the call (posix/shell/PosixShellApi.h,
+// win32/shell/Win32ShellApi.h): the build picks them.
+#include "SystemShellApi.h"
 
 // Reasons of this program's own that ShellExecuteA gives (Win32 leaves
 // error codes with bit 29 set to applications). On POSIX, both with the

@@ -22,13 +22,12 @@
 #include <string>
 #include <string_view>
 
-#include "shared/shell/CommandLine.h"
 #include "shared/commandcom/CommandMessages.h"
-#include "win32/commandcom/ProgramLookup.h"
-#include "shared/commandcom/ProgressLine.h"
-#include "win32/commandcom/Redirections.h"
-#include "win32/commandcom/RunProgram.h"
+#include "shared/commandcom/CommandRun.h"
+#include "shared/shell/CommandLine.h"
 #include "win32/commandcom/StopEvents.h"
+#include "win32/commandcom/TerminalWrite.h"
+#include "win32/commandcom/Win32CommandSystem.h"
 
 namespace {
 
@@ -76,52 +75,19 @@ std::optional<TOutputTarget> LastReplaced(const TCommand& Command) {
 
 TCommandResult RunCommand(std::string_view Parameters) {
   TCommandResult Result;
-  const std::optional<std::string_view> Command = CommandOfParameters(Parameters);
-  if (!Command)
-    return Fail(Result, UsageMessage());
-  const std::optional<TCommand> Parsed = ParseCommand(*Command);
-  if (!Parsed)
-    return Fail(Result, SyntaxErrorMessage());
   std::string Error;
+  const std::optional<TCommand> Parsed = CommandOf(Parameters, &Error);
+  if (!Parsed)
+    return Fail(Result, Error);
   Result.Replaced = LastReplaced(*Parsed);
-
-  // The program is found before any file is opened, so a command that
-  // cannot run leaves no file behind.
-  TProgram Program;
-  if (!Parsed->Words.empty()) {
-    std::optional<std::string> Found = FindProgram(Parsed->Words.front(), &Error);
-    if (!Found)
-      return Fail(Result, Error);
-    Program.Name = Parsed->Words.front();
-    Program.Path = std::move(*Found);
-    Program.Arguments.assign(Parsed->Words.begin() + 1, Parsed->Words.end());
-  }
   // From here until the files are settled a stop removes the temporaries
   // rather than ending command.com at once.
   const TStopGuard Guard;
-  std::optional<TRedirectedFiles> Files = OpenRedirections(Parsed->Redirections, &Error);
-  if (!Files)
-    return Fail(Result, Error);
-  bool Stopped = false;
-  if (!Program.Path.empty()) {
-    std::string RunError;
-    const TProgramEnd End = RunProgram(Program, *Files, &RunError);
-    if (!RunError.empty())
-      ShowError(RunError);
-    Result.Status = End.Status;
-    Stopped = End.Stopped;
-  } else {
-    Result.Status = 0;  // only redirections: the files are made, as cmd does
-  }
-  // Only a complete result replaces a target; anything else leaves it be.
-  if (Result.Status == 0 && !Stopped && StopReason() == TStop::None) {
-    if (!Files->Commit(&Error))
-      return Fail(Result, Error);
-  } else {
-    Files->Discard();
-    if (Result.Status == 0)
-      Result.Status = static_cast<int>(StoppedStatus);
-  }
+  TWin32CommandSystem System;
+  const TRunOutcome Outcome = RunParsedCommand(System, *Parsed);
+  Result.Status = Outcome.Status;
+  if (!Outcome.Error.empty())
+    return Fail(Result, Outcome.Error);
   return Result;
 }
 

@@ -2,29 +2,33 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <random>
 #include <utility>
+#include <vector>
 
+#include "shared/commandcom/CommandMessages.h"
+#include "shared/commandcom/TemporaryName.h"
 #include "win32/commandcom/SystemError.h"
 
 namespace {
 
-// The reason in cmd's words where it has some, naming the target as typed.
-std::string OpenFailure(TRedirectionKind Kind, const std::string& Target, DWORD Code) {
+TFileFault FaultOf(DWORD Code) {
   switch (Code) {
     case ERROR_FILE_NOT_FOUND:
-      if (Kind == TRedirectionKind::Input)
-        return FileNotFoundMessage(Target);
-      return PathNotFoundMessage(Target);
+      return TFileFault::NotFound;
     case ERROR_PATH_NOT_FOUND:
-      return PathNotFoundMessage(Target);
+      return TFileFault::PathNotFound;
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:
-      return Kind == TRedirectionKind::Input ? AccessDeniedMessage(Target)
-                                             : WriteAccessDeniedMessage(Target);
+      return TFileFault::AccessDenied;
     default:
-      return CannotOpenMessage(Target, SystemReason(Code));
+      return TFileFault::Other;
   }
+}
+
+std::string OpenFailure(TRedirectionKind Kind, const std::string& Target, DWORD Code) {
+  return OpenFailureMessage(Kind, FaultOf(Code), Target, SystemReason(Code));
 }
 
 // Files made here are this user's alone, as a dump holds the whole
@@ -77,37 +81,33 @@ SECURITY_ATTRIBUTES* SecretFile() {
 // What ">" may replace: nothing, or a file that is neither a folder nor
 // read-only. Refused up front, as opening it would have been, rather than
 // after the whole dump has been written. 0 when it may go ahead.
-DWORD CheckReplaceable(const std::string& Target, bool* Existed) {
+DWORD CheckReplaceable(const std::string& Target) {
   const DWORD Attributes = GetFileAttributesA(Target.c_str());
   if (Attributes == INVALID_FILE_ATTRIBUTES) {
-    *Existed = false;
     const DWORD Code = GetLastError();
     return Code == ERROR_FILE_NOT_FOUND || Code == ERROR_PATH_NOT_FOUND ? 0 : Code;
   }
-  *Existed = true;
   if (Attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
     return ERROR_ACCESS_DENIED;
   return 0;
 }
 
-// A name beside Target that nobody guesses ahead: ".NAME.XXXXXX".
-std::string TemporaryFor(const std::string& Target) {
-  static constexpr char Letters[] =
-      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  static std::random_device Random;
-  const std::size_t NameStart = Target.find_last_of("\\/:") + 1;  // npos + 1 is 0
-  std::string Temporary = Target.substr(0, NameStart) + "." + Target.substr(NameStart) + ".";
-  for (int i = 0; i < 6; ++i)
-    Temporary += Letters[Random() % (sizeof Letters - 1)];
-  return Temporary;
+// Where the name of Target starts: after its folder and drive.
+std::size_t NameStart(const std::string& Target) {
+  return Target.find_last_of("\\/:") + 1;  // npos + 1 is 0
 }
 
 // Creates the hidden temporary for Target, only ever a new file; a name
 // taken by now is followed by another, a few times.
 HANDLE CreateTemporary(const std::string& Target, std::string* Temporary) {
+  static std::random_device Random;
+  const std::size_t Start = NameStart(Target);
   HANDLE File = INVALID_HANDLE_VALUE;
   for (int Attempt = 0; Attempt < 100 && File == INVALID_HANDLE_VALUE; ++Attempt) {
-    *Temporary = TemporaryFor(Target);
+    TTemporaryRandom Letters;
+    for (unsigned char& Letter : Letters)
+      Letter = static_cast<unsigned char>(Random());
+    *Temporary = Target.substr(0, Start) + TemporaryName(Target.substr(Start), Letters);
     File = CreateFileA(Temporary->c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES,
                        FILE_SHARE_READ | FILE_SHARE_DELETE, SecretFile(), CREATE_NEW,
                        FILE_ATTRIBUTE_HIDDEN, nullptr);
@@ -117,124 +117,144 @@ HANDLE CreateTemporary(const std::string& Target, std::string* Temporary) {
   return File;
 }
 
-std::int64_t SizeOf(HANDLE File) {
-  LARGE_INTEGER Size{};
-  return GetFileSizeEx(File, &Size) ? Size.QuadPart : 0;
+// Removes the hidden files beside Target named as its temporaries that
+// nobody has open. Opened exclusively, to be deleted on closing, a file
+// still written is refused; a link is removed itself, never followed. What
+// cannot be removed stays, and is no reason to stop.
+void RemoveLeftovers(const std::string& Target) {
+  const std::size_t Start = NameStart(Target);
+  const std::string Folder = Target.substr(0, Start), Name = Target.substr(Start);
+  WIN32_FIND_DATAA Found{};
+  const HANDLE Search = FindFirstFileA((Folder + "." + Name + ".*").c_str(), &Found);
+  if (Search == INVALID_HANDLE_VALUE)
+    return;
+  std::vector<std::string> Leftovers;
+  do {
+    const DWORD Kept = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+    if (IsTemporaryOf(Found.cFileName, Name) && (Found.dwFileAttributes & Kept) == 0 &&
+        (Found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN))
+      Leftovers.push_back(Folder + Found.cFileName);
+  } while (FindNextFileA(Search, &Found));
+  FindClose(Search);
+  for (const std::string& Leftover : Leftovers) {
+    const HANDLE File =
+        CreateFileA(Leftover.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (File != INVALID_HANDLE_VALUE)
+      CloseHandle(File);
+  }
 }
 
-}  // namespace
+class THandleFile : public TOpenFile {
+ public:
+  explicit THandleFile(HANDLE Handle) : Handle(Handle) {}
+  THandleFile(const THandleFile&) = delete;
+  THandleFile& operator=(const THandleFile&) = delete;
+  ~THandleFile() override { Close(); }
 
-TRedirectedFiles::TRedirectedFiles(TRedirectedFiles&& Other) noexcept
-    : Input(Other.Input),
-      Output(Other.Output),
-      OutputStart(Other.OutputStart),
-      OutputIsPending(Other.OutputIsPending),
-      Pending(std::move(Other.Pending)) {
-  Other.Input = Other.Output = nullptr;
-  Other.OutputIsPending = false;
-  Other.Pending.clear();
-}
+  std::optional<std::int64_t> Size() const override {
+    LARGE_INTEGER Bytes{};
+    if (!Handle || !GetFileSizeEx(Handle, &Bytes))
+      return std::nullopt;
+    return Bytes.QuadPart;
+  }
 
-TRedirectedFiles::~TRedirectedFiles() {
-  Discard();
-  if (Input)
-    CloseHandle(Input);
-  if (Output && !OutputIsPending)
-    CloseHandle(Output);
-}
+  HANDLE Held() const { return Handle; }
 
-bool TRedirectedFiles::Commit(std::string* Error) {
-  while (!Pending.empty()) {
-    TPending& First = Pending.front();
+  void Close() {
+    if (Handle)
+      CloseHandle(Handle);
+    Handle = nullptr;
+  }
+
+ private:
+  HANDLE Handle;
+};
+
+class THiddenFile : public TTemporaryFile {
+ public:
+  THiddenFile(HANDLE Handle, std::string Temporary, std::string Target)
+      : File(Handle), Temporary(std::move(Temporary)), Target(std::move(Target)) {}
+
+  std::optional<std::int64_t> Size() const override { return File.Size(); }
+
+  // Moved while still open, so nobody takes it for a leftover first.
+  bool Replace(std::string* Reason) override {
     // The target is an ordinary file again, no longer hidden.
     FILE_BASIC_INFO Basic{};
     Basic.FileAttributes = FILE_ATTRIBUTE_ARCHIVE;
-    DWORD Failed = 0;
-    if (!SetFileInformationByHandle(First.Handle, FileBasicInfo, &Basic, sizeof Basic) ||
-        !FlushFileBuffers(First.Handle))
-      Failed = GetLastError();
-    CloseHandle(First.Handle);
-    if (Output == First.Handle) {
-      Output = nullptr;
-      OutputIsPending = false;
-    }
-    First.Handle = nullptr;
-    if (!Failed && !MoveFileExA(First.Temporary.c_str(), First.Target.c_str(),
-                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      Failed = GetLastError();
-    if (Failed) {
-      *Error = CannotSaveMessage(First.Shown.Typed, SystemReason(Failed));
-      Discard();
+    if (!SetFileInformationByHandle(File.Held(), FileBasicInfo, &Basic, sizeof Basic) ||
+        !FlushFileBuffers(File.Held()) ||
+        !MoveFileExA(Temporary.c_str(), Target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      *Reason = SystemReason(GetLastError());
+      Remove();
       return false;
     }
-    Pending.erase(Pending.begin());
+    File.Close();
+    return true;
   }
-  return true;
+
+  void Remove() override {
+    if (!File.Held())
+      return;
+    File.Close();
+    DeleteFileA(Temporary.c_str());  // already gone is as good
+  }
+
+  HANDLE Held() const { return File.Held(); }
+
+ private:
+  THandleFile File;
+  std::string Temporary, Target;
+};
+
+}  // namespace
+
+void* HandleOf(const TOpenFile* File) {
+  if (!File)
+    return nullptr;
+  if (const auto* Hidden = dynamic_cast<const THiddenFile*>(File))
+    return Hidden->Held();
+  return static_cast<const THandleFile*>(File)->Held();
 }
 
-void TRedirectedFiles::Discard() {
-  for (const TPending& Each : Pending) {
-    if (Each.Handle)
-      CloseHandle(Each.Handle);
-    DeleteFileA(Each.Temporary.c_str());  // already gone is as good
-    if (Each.Handle && Output == Each.Handle) {
-      Output = nullptr;
-      OutputIsPending = false;
-    }
+std::unique_ptr<TOpenFile> OpenInputFile(const std::string& Target, std::string* Error) {
+  const HANDLE File = CreateFileA(Target.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (File == INVALID_HANDLE_VALUE) {
+    *Error = OpenFailure(TRedirectionKind::Input, Target, GetLastError());
+    return nullptr;
   }
-  Pending.clear();
+  return std::make_unique<THandleFile>(File);
 }
 
-std::optional<TRedirectedFiles> OpenRedirections(const std::vector<TRedirection>& Redirections,
-                                                 std::string* Error) {
-  TRedirectedFiles Files;
-  for (const TRedirection& Redirection : Redirections) {
-    const std::string& Path = Redirection.Target;
-    HANDLE File = INVALID_HANDLE_VALUE;
-    bool Pending = false;
-    switch (Redirection.Kind) {
-      case TRedirectionKind::Input:
-        File = CreateFileA(Path.c_str(), GENERIC_READ,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        break;
-      case TRedirectionKind::Append:
-        // Appending access alone: every write lands at the end, whoever
-        // else writes there meanwhile.
-        File = CreateFileA(Path.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE, SecretFile(), OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-        break;
-      case TRedirectionKind::Output: {
-        bool Existed = false;
-        if (const DWORD Refused = CheckReplaceable(Path, &Existed)) {
-          *Error = OpenFailure(Redirection.Kind, Redirection.Target, Refused);
-          return std::nullopt;
-        }
-        std::string Temporary;
-        File = CreateTemporary(Path, &Temporary);
-        if (File != INVALID_HANDLE_VALUE) {
-          Files.Pending.push_back({Temporary, Path, {Redirection.Target, Existed}, File});
-          Pending = true;
-        }
-        break;
-      }
-    }
-    if (File == INVALID_HANDLE_VALUE) {
-      *Error = OpenFailure(Redirection.Kind, Redirection.Target, GetLastError());
-      return std::nullopt;
-    }
-    if (Redirection.Kind == TRedirectionKind::Input) {
-      if (Files.Input)
-        CloseHandle(Files.Input);
-      Files.Input = File;
-      continue;
-    }
-    if (Files.Output && !Files.OutputIsPending)
-      CloseHandle(Files.Output);
-    Files.Output = File;
-    Files.OutputIsPending = Pending;
-    Files.OutputStart = Pending ? 0 : SizeOf(File);
+std::unique_ptr<TOpenFile> OpenAppendFile(const std::string& Target, std::string* Error) {
+  // Appending access alone: every write lands at the end, whoever else
+  // writes there meanwhile.
+  const HANDLE File =
+      CreateFileA(Target.c_str(), FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE, SecretFile(), OPEN_ALWAYS,
+                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (File == INVALID_HANDLE_VALUE) {
+    *Error = OpenFailure(TRedirectionKind::Append, Target, GetLastError());
+    return nullptr;
   }
-  return Files;
+  return std::make_unique<THandleFile>(File);
+}
+
+std::unique_ptr<TTemporaryFile> OpenTemporaryFile(const std::string& Target, std::string* Error) {
+  if (const DWORD Refused = CheckReplaceable(Target)) {
+    *Error = OpenFailure(TRedirectionKind::Output, Target, Refused);
+    return nullptr;
+  }
+  RemoveLeftovers(Target);
+  std::string Temporary;
+  const HANDLE File = CreateTemporary(Target, &Temporary);
+  if (File == INVALID_HANDLE_VALUE) {
+    *Error = OpenFailure(TRedirectionKind::Output, Target, GetLastError());
+    return nullptr;
+  }
+  return std::make_unique<THiddenFile>(File, std::move(Temporary), Target);
 }

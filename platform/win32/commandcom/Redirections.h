@@ -1,67 +1,18 @@
-// Opening command.com's redirection files: the program later gets them as
-// its standard input and output, so no data ever passes through command.com.
+// The files of command.com's redirections on Windows (OpenInputFile and the
+// others of CommandSystem.h; RedirectedFiles.h says what becomes of them):
+// handles, which the program gets as its standard input and output.
+// Targets are Windows paths, used as typed.
 //
-// Files are opened in the order typed, every one of them (an output file
-// named twice is created once, like cmd does), and the last of each
-// direction takes effect. Targets are Windows paths, used as typed.
-//
-// ">" never writes into its target: the output goes into a new hidden
-// temporary beside it (".NAME.XXXXXX", only this user may open it, since a
-// dump is secret), which Commit flushes to disk and moves over the target
-// once the command has succeeded; Discard removes it and leaves the target
-// exactly as it was. So a failed or stopped dump never damages an earlier
-// one, and two commands aimed at one name never write into one file: the
-// one that completes last wins, whole. A folder or a read-only file as the
-// target is refused before anything runs. ">>" appends in place.
+// A temporary is hidden and only this user may open it, since a dump is
+// secret. Its writer's handle lets others read it and rename or delete it
+// (command.com's own move over the target), but a leftover's remover opens
+// it exclusively and so cannot while anyone, command.com or its program,
+// still has it open: what it removes is the leftover of a writer that was
+// ended outright, or of a machine gone.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
+#include "shared/commandcom/CommandSystem.h"
 
-#include "shared/shell/CommandLine.h"
-#include "shared/commandcom/CommandMessages.h"
-
-// Owns the handles (HANDLE, from <windows.h>) and the temporary files;
-// nullptr where the command keeps command.com's own. Destroying it without
-// Commit discards the temporaries.
-class TRedirectedFiles {
- public:
-  TRedirectedFiles() = default;
-  TRedirectedFiles(const TRedirectedFiles&) = delete;
-  TRedirectedFiles& operator=(const TRedirectedFiles&) = delete;
-  TRedirectedFiles(TRedirectedFiles&& Other) noexcept;
-  TRedirectedFiles& operator=(TRedirectedFiles&&) = delete;
-  ~TRedirectedFiles();
-
-  void* Input = nullptr;
-  void* Output = nullptr;
-  // Output's size when opened: what was there before ">>" appends.
-  std::int64_t OutputStart = 0;
-  // Output is a temporary that Commit will move.
-  bool OutputIsPending = false;
-
-  // Flushes every temporary to disk and moves it over its target, in the
-  // order typed. On failure discards what is left and returns false with
-  // *Error naming the target as typed.
-  bool Commit(std::string* Error);
-  // Removes every temporary; the targets stay as they were.
-  void Discard();
-
- private:
-  struct TPending {
-    std::string Temporary;
-    std::string Target;
-    TOutputTarget Shown;
-    void* Handle;
-  };
-  std::vector<TPending> Pending;
-  friend std::optional<TRedirectedFiles> OpenRedirections(const std::vector<TRedirection>&,
-                                                          std::string*);
-};
-
-// Opens every redirection; on the first failure closes and removes what it
-// made and returns nothing with *Error naming the target as typed.
-std::optional<TRedirectedFiles> OpenRedirections(const std::vector<TRedirection>& Redirections,
-                                                 std::string* Error);
+// The handle (a HANDLE) of a file these functions opened; nullptr for
+// nullptr.
+void* HandleOf(const TOpenFile* File);

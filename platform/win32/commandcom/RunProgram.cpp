@@ -7,9 +7,10 @@
 #include <random>
 
 #include "shared/commandcom/CommandMessages.h"
-#include "shared/commandcom/ProgressLine.h"
+#include "win32/commandcom/Redirections.h"
 #include "win32/commandcom/StopEvents.h"
 #include "win32/commandcom/SystemError.h"
+#include "win32/commandcom/TerminalWrite.h"
 
 namespace {
 
@@ -229,16 +230,17 @@ TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, s
   if (StopReason() != TStop::None)
     return {static_cast<int>(StoppedStatus), true};
   const HANDLE OwnError = GetStdHandle(STD_ERROR_HANDLE);
-  TProgressLine Progress(Files.Output, Files.OutputStart, OwnError, IsConsole(OwnError),
-                         Program.Name);
+  const HANDLE InputFile = HandleOf(Files.Input());
+  const HANDLE OutputFile = HandleOf(Files.Output());
+  TProgressLine Progress =
+      ProgressLineOn(OutputFile, Files.OutputStart(), OwnError, IsConsole(OwnError), Program.Name);
   THandle ErrorRead, ErrorWrite;
   if (Progress.Enabled() && !MakeErrorPipe(&ErrorRead, &ErrorWrite)) {
     *Error = CannotStartMessage(SystemReason(GetLastError()));
     return {1, false};
   }
-  const THandle Input = InheritableCopy(Files.Input ? Files.Input : GetStdHandle(STD_INPUT_HANDLE));
-  const THandle Output =
-      InheritableCopy(Files.Output ? Files.Output : GetStdHandle(STD_OUTPUT_HANDLE));
+  const THandle Input = InheritableCopy(InputFile ? InputFile : GetStdHandle(STD_INPUT_HANDLE));
+  const THandle Output = InheritableCopy(OutputFile ? OutputFile : GetStdHandle(STD_OUTPUT_HANDLE));
   const THandle ErrorOutput = ErrorWrite ? std::move(ErrorWrite) : InheritableCopy(OwnError);
 
   STARTUPINFOEXA Start{};

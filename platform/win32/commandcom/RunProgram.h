@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "win32/commandcom/Redirections.h"
+#include "shared/commandcom/CommandSystem.h"
+#include "shared/commandcom/RedirectedFiles.h"
 
 struct TProgram {
   std::string Name;  // as the command names it, for messages
@@ -26,12 +27,6 @@ struct TProgram {
 // Ctrl+C does: STATUS_CONTROL_C_EXIT.
 inline constexpr unsigned long StoppedStatus = 0xC000013A;
 
-struct TProgramEnd {
-  // The program's exit status; 1 when it could not be started, with *Error
-  // set to one sentence.
-  int Status;
-  // command.com was told to stop while the program ran.
-  bool Stopped;
-};
-
+// The program's status is its exit status; 1 when it could not be
+// started, with *Error set to one sentence.
 TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, std::string* Error);

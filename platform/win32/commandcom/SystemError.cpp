@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "shared/commandcom/CommandMessages.h"
+
 std::string SystemReason(unsigned long Code, const std::string& Subject) {
   char Text[512];
   const DWORD Length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -11,7 +13,7 @@ std::string SystemReason(unsigned long Code, const std::string& Subject) {
                              Reason.back() == '\r' || Reason.back() == '\n'))
     Reason.pop_back();
   if (Reason.empty())
-    return "error " + std::to_string(Code);
+    return UnnamedSystemReason(Code);
   if (const std::size_t Insert = Reason.find("%1"); Insert != std::string::npos)
     Reason.replace(Insert, 2, Subject);
   return Reason;

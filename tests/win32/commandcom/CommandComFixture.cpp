@@ -324,3 +324,36 @@ void CommandComTest::RestoreBaseline() {
   }
   SetFileAttributesA((Here + "\\readonly.txt").c_str(), FILE_ATTRIBUTE_READONLY);
 }
+
+void CommandComTest::RunPromise(const std::vector<TPromiseCase>& Cases) {
+  for (const TPromiseCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    if (Case.Systems == TPromiseSystems::PosixOnly)
+      continue;
+    RestoreBaseline();
+    TFiles Expected = Baseline;
+    for (const TPlacedFile& Placed : Case.Placed) {
+      const std::string Path = Here + "\\" + Placed.Name;
+      SetFileAttributesA(Path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      WriteFile(Path, Placed.Content);
+      SetFileAttributesA(Path.c_str(), Placed.Kind == TPlacedFile::ReadOnly
+                                           ? FILE_ATTRIBUTE_READONLY
+                                           : FILE_ATTRIBUTE_HIDDEN);
+      Expected[Placed.Name] = Placed.Content;
+    }
+    if (Case.Earlier)
+      Run(Case.Earlier);
+    const TRunResult Result = Run(Case.Command);
+    EXPECT_EQ(Result.Status, Case.Status);
+    EXPECT_EQ(Result.Out, "");
+    EXPECT_EQ(Result.Err, Case.Err);
+    for (const auto& [Name, Content] : Case.Changed) {
+      if (Content)
+        Expected[Name] = Content;
+      else
+        Expected.erase(Name);
+    }
+    EXPECT_EQ(Result.Files, Expected);
+  }
+  RestoreBaseline();
+}

@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/commandcom/RedirectionPromise.h"
+
 // The current folder's files by path relative to it ("sub/x.txt"), with
 // their whole content; the programs placed there are left out.
 using TFiles = std::map<std::string, std::string>;
@@ -96,6 +98,8 @@ class CommandComTest : public ::testing::Test {
   // Runs each case from the world as SetUp left it, and checks its status,
   // its whole output and every file.
   void RunCases(const std::vector<TCommandCase>& Cases);
+  // Runs each row of RedirectionPromise.h that holds on Windows, likewise.
+  void RunPromise(const std::vector<TPromiseCase>& Cases);
 
   TFiles CurrentFiles() const;
   void RestoreBaseline();

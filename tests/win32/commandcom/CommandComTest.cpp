@@ -7,49 +7,27 @@
 #include <string>
 #include <vector>
 
-#include "tests/win32/commandcom/CommandComFixture.h"
 #include "shared/shell/DriveProgram.h"
+#include "tests/win32/commandcom/CommandComFixture.h"
 #include "win32/forms/WideText.h"
 
 namespace {
 
+// The rest of the promise of ">" is the table both command.com's keep
+// (RedirectionPromise.h, below).
 TEST_F(CommandComTest, ReplacesATargetOnlyWithACompleteResult) {
   RunCases({
-      {"the program's output replaces the target once it has succeeded",
-       "/c emit new 0 > old.txt",
-       0,
-       "",
-       "",
-       {{"old.txt", "new\n"}}},
-      {"a failing program leaves the target as it was, and no temporary",
-       "/c emit partial 3 > old.txt", 3, ""},
-      {"a failing program leaves no new file either", "/c emit partial 3 > new.sql", 3, ""},
       {"a drive path is the system's own",
        "/c emit whole 0 > {here}\\whole.sql",
        0,
        "",
        "",
        {{"whole.sql", "whole\n"}}},
-      {"the last > takes the output, each one is made",
-       "/c emit last 0 > first.txt > last.txt",
-       0,
-       "",
-       "",
-       {{"first.txt", ""}, {"last.txt", "last\n"}}},
-      {"a folder as the target is refused before the program runs", "/c both > sub", 1, "",
-       "存取被拒：sub。請取得寫入它所在資料夾的權限，或改以有此權限的使用者執行；若它是唯讀"
-       "檔案，請先取消唯讀。\nAccess is denied: sub. Get write access to its folder, or run as "
-       "a user who has it; if it is a read-only file, make it writable first.\n"},
-      {"a read-only target is refused before the program runs", "/c both > readonly.txt", 1, "",
-       "存取被拒：readonly.txt。請取得寫入它所在資料夾的權限，或改以有此權限的使用者執行；"
-       "若它是唯讀檔案，請先取消唯讀。\nAccess is denied: readonly.txt. Get write access to "
-       "its folder, or run as a user who has it; if it is a read-only file, make it writable "
-       "first.\n"},
-      {"a target in a folder that is not there", "/c both > nowhere\\x.sql", 1, "",
-       "系統找不到指定的路徑：nowhere\\x.sql\nThe system cannot find the path specified: "
-       "nowhere\\x.sql\n"},
   });
 }
+
+// The same rows as the POSIX command.com's (RedirectionPromise.h).
+TEST_F(CommandComTest, KeepsThePromiseOfRedirection) { RunPromise(RedirectionPromise()); }
 
 TEST_F(CommandComTest, AppendsAndReads) {
   RunCases({
@@ -207,6 +185,59 @@ TEST_F(CommandComTest, TakesTheProgramAlongWhenEnded) {
   const TRunResult Result = Run->Finish();
   EXPECT_EQ(Result.Err, "ready\n");
   EXPECT_EQ(ReadFile(Here + "\\old.txt"), "old\n");
+}
+
+// The hidden files of the current folder: command.com's temporaries.
+std::vector<std::string> HiddenIn(const TFiles& Files) {
+  std::vector<std::string> Hidden;
+  for (const auto& [Name, Content] : Files)
+    if (Name.starts_with('.'))
+      Hidden.push_back(Name);
+  return Hidden;
+}
+
+// What a command.com ended outright leaves, its temporary, goes with the
+// next dump to that name as soon as that one starts; the earlier complete
+// file stays in place until the new dump has completed.
+TEST_F(CommandComTest, RemovesTheLeftoverOfAnEndedDumpWithTheNextOne) {
+  const std::unique_ptr<TCommandComProcess> Ended = Start("/c hang partial > old.txt");
+  ASSERT_TRUE(Ended->ReadErrorUntil("ready\n")) << Ended->ErrorSoFar();
+  Ended->Kill();
+  ASSERT_TRUE(Ended->ReadErrorToEnd());
+  Ended->Finish();
+  const std::vector<std::string> Leftover = HiddenIn(CurrentFiles());
+  ASSERT_EQ(Leftover.size(), 1u) << "an ended command.com leaves its temporary";
+
+  const std::unique_ptr<TCommandComProcess> Next = Start("/c hang next > old.txt");
+  ASSERT_TRUE(Next->ReadErrorUntil("ready\n")) << Next->ErrorSoFar();
+  const std::vector<std::string> Writing = HiddenIn(CurrentFiles());
+  ASSERT_EQ(Writing.size(), 1u) << "the leftover is gone, the new dump's temporary is there";
+  EXPECT_NE(Writing.front(), Leftover.front());
+  EXPECT_EQ(ReadFile(Here + "\\old.txt"), "old\n");
+  const TRunResult Result = Next->Finish();
+  EXPECT_EQ(Result.Status, 0);
+  TFiles Expected = Baseline;
+  Expected["old.txt"] = "next\n";
+  EXPECT_EQ(CurrentFiles(), Expected);
+}
+
+// A temporary still being written is never taken for a leftover: a second
+// dump to the same name completes beside it, and the first one, once it
+// completes too, replaces the second's.
+TEST_F(CommandComTest, LeavesTheTemporaryOfALiveDumpAlone) {
+  const std::unique_ptr<TCommandComProcess> First = Start("/c hang first > old.txt");
+  ASSERT_TRUE(First->ReadErrorUntil("ready\n")) << First->ErrorSoFar();
+  const std::vector<std::string> Writing = HiddenIn(CurrentFiles());
+  ASSERT_EQ(Writing.size(), 1u) << "the dump goes into a temporary";
+
+  const TRunResult Second = Run("/c emit second 0 > old.txt");
+  EXPECT_EQ(Second.Status, 0);
+  EXPECT_EQ(Second.Files.at("old.txt"), "second\n");
+  EXPECT_EQ(HiddenIn(Second.Files), Writing);
+  EXPECT_EQ(First->Finish().Status, 0);
+  TFiles Expected = Baseline;
+  Expected["old.txt"] = "first\n";
+  EXPECT_EQ(CurrentFiles(), Expected);
 }
 
 // On a console, until the program's first byte, a line says that it

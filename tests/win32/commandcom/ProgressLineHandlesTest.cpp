@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "shared/commandcom/ProgressLine.h"
+#include "win32/commandcom/TerminalWrite.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ class ProgressLineHandlesTest : public ::testing::Test {
 
 TEST_F(ProgressLineHandlesTest, DrawsTheFilesGrowthOutOfTheProgramsWay) {
   Grow(1'000'000);
-  TProgressLine Progress(Output, 1'000'000, Terminal, true, "fill");
+  TProgressLine Progress = ProgressLineOn(Output, 1'000'000, Terminal, true, "fill");
   Progress.Tick();
   EXPECT_EQ(Shown(), "");
   Grow(2'000'000);
@@ -63,7 +63,7 @@ TEST_F(ProgressLineHandlesTest, DrawsTheFilesGrowthOutOfTheProgramsWay) {
 
 TEST_F(ProgressLineHandlesTest, DrawsNothingWithoutAnOutputFile) {
   for (const HANDLE None : {static_cast<HANDLE>(nullptr), INVALID_HANDLE_VALUE}) {
-    TProgressLine Progress(None, 0, Terminal, true, "fill");
+    TProgressLine Progress = ProgressLineOn(None, 0, Terminal, true, "fill");
     EXPECT_FALSE(Progress.Enabled());
     Progress.Tick();
   }

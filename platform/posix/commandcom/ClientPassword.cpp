@@ -1,4 +1,4 @@
-#include "shared/commandcom/ClientPassword.h"
+#include "posix/commandcom/ClientPassword.h"
 
 #include <algorithm>
 #include <string_view>

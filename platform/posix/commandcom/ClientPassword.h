@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/commandcom/ClientOptionFiles.h"
+#include "posix/commandcom/ClientOptionFiles.h"
 
 struct TClientWords {
   // The program's words (its name first) with the password words taken

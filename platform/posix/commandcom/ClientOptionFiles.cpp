@@ -1,4 +1,4 @@
-#include "shared/commandcom/ClientOptionFiles.h"
+#include "posix/commandcom/ClientOptionFiles.h"
 
 #include <algorithm>
 #include <filesystem>

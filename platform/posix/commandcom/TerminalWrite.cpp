@@ -1,0 +1,36 @@
+#include "posix/commandcom/TerminalWrite.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+
+bool WriteToTerminal(int Terminal, std::string_view Text) {
+  std::size_t Done = 0;
+  while (Done < Text.size()) {
+    const ssize_t Wrote = write(Terminal, Text.data() + Done, Text.size() - Done);
+    if (Wrote < 0 && errno == EINTR)
+      continue;
+    if (Wrote <= 0)
+      return false;
+    Done += static_cast<std::size_t>(Wrote);
+  }
+  return true;
+}
+
+TProgressLine ProgressLineOn(int Output, std::int64_t OutputStart, int Terminal, bool Enabled,
+                             std::string_view Program) {
+  TOutputSize Size;
+  if (Output >= 0)
+    Size = [Output]() -> std::optional<std::int64_t> {
+      struct stat Status {};
+      if (fstat(Output, &Status) != 0)
+        return std::nullopt;
+      return Status.st_size;
+    };
+  // A window that is gone has nobody left to read it: nothing to report.
+  return TProgressLine(
+      std::move(Size), OutputStart,
+      [Terminal](std::string_view Text) { WriteToTerminal(Terminal, Text); }, Enabled, Program);
+}

@@ -1,0 +1,15 @@
+// command.com's writing to its terminal on POSIX, and the progress line
+// (ProgressLine.h) drawn there for a descriptor's growth.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "shared/commandcom/ProgressLine.h"
+
+// Writes all of Text to Terminal; false once nobody reads it any more.
+bool WriteToTerminal(int Terminal, std::string_view Text);
+
+// The line for the file Output (-1: none) drawn on Terminal.
+TProgressLine ProgressLineOn(int Output, std::int64_t OutputStart, int Terminal, bool Enabled,
+                             std::string_view Program);

@@ -1,0 +1,45 @@
+// ShellExecuteA for POSIX, declared as Win32 declares it in <shellapi.h>
+// (shared/shell/ShellApi.h says what it does), with what Win32 declares
+// for it besides: the result codes, the showing states and the thread's
+// last error.
+#pragma once
+
+#include <functional>
+
+using HWND = void*;
+using HINSTANCE = void*;
+
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+
+// The results at or below 32 that this ShellExecuteA returns.
+constexpr int SE_ERR_OUT_OF_RESOURCES = 0;
+constexpr int ERROR_FILE_NOT_FOUND = 2;
+constexpr int ERROR_PATH_NOT_FOUND = 3;
+constexpr int SE_ERR_ACCESSDENIED = 5;
+constexpr int SE_ERR_OOM = 8;
+constexpr int ERROR_BAD_FORMAT = 11;
+constexpr int SE_ERR_NOASSOC = 31;
+
+// The reasons GetLastError() gives after a failed ShellExecuteA: the result
+// code itself for 2, 3, 5, 8 and 11 (Win32 numbers them alike), these for
+// the others.
+constexpr unsigned long ERROR_NOT_ENOUGH_MEMORY = 8;  // for SE_ERR_OUT_OF_RESOURCES
+constexpr unsigned long ERROR_FILENAME_EXCED_RANGE = 206;
+constexpr unsigned long ERROR_NO_ASSOCIATION = 1155;  // for SE_ERR_NOASSOC
+
+// A value greater than 32 when the program was started, else one of the
+// codes above (cast to HINSTANCE, as Win32 does).
+HINSTANCE ShellExecuteA(HWND hwnd, const char* lpOperation, const char* lpFile,
+                        const char* lpParameters, const char* lpDirectory, int nShowCmd);
+
+// Lets tests of callers stand in for the launch: while a hook is set,
+// ShellExecuteA only calls it. Returns the previous hook; an empty one
+// restores the real launch. Not for use while another thread launches.
+using TShellExecuteHook =
+    std::function<HINSTANCE(HWND, const char*, const char*, const char*, const char*, int)>;
+TShellExecuteHook SetShellExecuteHook(TShellExecuteHook Hook);
+
+// This thread's last error, as Win32 keeps it; a hook may set it too.
+unsigned long GetLastError();
+void SetLastError(unsigned long Error);

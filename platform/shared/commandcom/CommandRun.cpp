@@ -1,0 +1,38 @@
+#include "shared/commandcom/CommandRun.h"
+
+#include <optional>
+
+#include "shared/commandcom/CommandMessages.h"
+#include "shared/commandcom/RedirectedFiles.h"
+
+std::optional<TCommand> CommandOf(std::string_view Parameters, std::string* Error) {
+  const std::optional<std::string_view> Command = CommandOfParameters(Parameters);
+  if (!Command) {
+    *Error = UsageMessage();
+    return std::nullopt;
+  }
+  std::optional<TCommand> Parsed = ParseCommand(*Command);
+  if (!Parsed)
+    *Error = SyntaxErrorMessage();
+  return Parsed;
+}
+
+TRunOutcome RunParsedCommand(TCommandSystem& System, const TCommand& Command) {
+  TRunOutcome Outcome;
+  if (!System.FindProgram(Command, &Outcome.Error))
+    return Outcome;
+  std::optional<TRedirectedFiles> Files =
+      TRedirectedFiles::Open(Command.Redirections, &Outcome.Error);
+  if (!Files)
+    return Outcome;
+  const TProgramEnd End = System.Run(*Files);
+  Outcome.Status = End.Status;
+  Outcome.Stopped = End.Stopped;
+  if (End.Status != 0) {
+    Files->Discard();
+    return Outcome;
+  }
+  if (!Files->Commit(&Outcome.Error))
+    Outcome.Status = 1;
+  return Outcome;
+}

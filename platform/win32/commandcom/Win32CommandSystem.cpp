@@ -1,0 +1,32 @@
+#include "win32/commandcom/Win32CommandSystem.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <utility>
+
+#include "shared/shell/CommandLine.h"
+#include "win32/commandcom/ProgramLookup.h"
+#include "win32/commandcom/TerminalWrite.h"
+
+bool TWin32CommandSystem::FindProgram(const TCommand& Command, std::string* Error) {
+  if (Command.Words.empty())
+    return true;
+  std::optional<std::string> Found = ::FindProgram(Command.Words.front(), Error);
+  if (!Found)
+    return false;
+  Program.Name = Command.Words.front();
+  Program.Path = std::move(*Found);
+  Program.Arguments.assign(Command.Words.begin() + 1, Command.Words.end());
+  return true;
+}
+
+TProgramEnd TWin32CommandSystem::Run(const TRedirectedFiles& Files) {
+  if (Program.Path.empty())
+    return {0, false};  // only redirections: the files are made, as cmd does
+  std::string RunError;
+  const TProgramEnd End = RunProgram(Program, Files, &RunError);
+  if (!RunError.empty())
+    WriteToTerminal(GetStdHandle(STD_ERROR_HANDLE), RunError + "\n");
+  return End;
+}

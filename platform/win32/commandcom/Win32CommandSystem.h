@@ -1,0 +1,18 @@
+// command.com's system on Windows (CommandSystem.h): programs found as cmd
+// finds them (ProgramLookup.h), files opened as Redirections.h says, and
+// the program run as RunProgram.h says.
+#pragma once
+
+#include <string>
+
+#include "shared/commandcom/CommandSystem.h"
+#include "win32/commandcom/RunProgram.h"
+
+class TWin32CommandSystem : public TCommandSystem {
+ public:
+  bool FindProgram(const TCommand& Command, std::string* Error) override;
+  TProgramEnd Run(const TRedirectedFiles& Files) override;
+
+ private:
+  TProgram Program;
+};
