@@ -159,6 +159,19 @@ std::string CannotRunMessage(const std::string& Name, const std::string& Reason)
                          "Cannot run " + Name + ": " + Reason + ".");
 }
 
+std::string ProgramLineTooLongMessage(const std::string& Name, std::size_t Limit) {
+  const std::string Count = std::to_string(Limit);
+  return InBothLanguages("無法執行 " + Name +
+                             "：它啟動時的命令列（以完整路徑指名程式）超過系統允許的 " + Count +
+                             " 個字元。請縮短命令，或把程式放在路徑較短的資料夾。",
+                         "Cannot run " + Name +
+                             ": the command line it is started with, which names it by its full "
+                             "path, is longer than the system allows (" +
+                             Count +
+                             " characters). Shorten the command, or keep the program in a "
+                             "folder with a shorter path.");
+}
+
 std::string HandOverRefusedMessage(const std::string& Path, THandOverFault Fault, unsigned Mode,
                                    unsigned long Links) {
   std::string Chinese;

@@ -14,6 +14,7 @@
 // gives them, in both lines.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -90,6 +91,9 @@ std::string OpenFailureMessage(TRedirectionKind Kind, TFileFault Fault, const st
 std::string CannotSaveMessage(const std::string& Target, const std::string& Reason);
 std::string CannotStartMessage(const std::string& Reason);
 std::string CannotRunMessage(const std::string& Name, const std::string& Reason);
+// The line that would start program Name, which names it by its full path,
+// over the system's limit of Limit characters.
+std::string ProgramLineTooLongMessage(const std::string& Name, std::size_t Limit);
 // A MySQL client program not found in the drive program's folder
 // (DriveProgram.h), with where it comes from: on Debian its packages, on
 // Windows the client copied or installed so that File is there.

@@ -2,7 +2,8 @@
 // with its redirections, and ends with its exit status.
 //
 // The parameters are command.com's whole command line after its own name,
-// taken as the system gave it, so the grammar that splits it is ours
+// taken as the system gave it (the wide line: the ANSI copy of a line over
+// 65,535 bytes of UTF-8 comes cut), so the grammar that splits it is ours
 // (CommandLine.h) rather than the C runtime's. Drive paths are the system's
 // own. When command.com has its console to itself (it was started in a
 // window of its own, as ShellExecuteA does), a failed command waits for
@@ -28,6 +29,7 @@
 #include "win32/commandcom/StopEvents.h"
 #include "win32/commandcom/TerminalWrite.h"
 #include "win32/commandcom/Win32CommandSystem.h"
+#include "win32/forms/WideText.h"
 
 namespace {
 
@@ -107,7 +109,8 @@ void WaitForEnter() {
 int main() {
   HoldStopEvents();
   const bool OwnConsole = OwnsItsConsole();
-  const TCommandResult Result = RunCommand(ParametersOf(GetCommandLineA()));
+  const std::string CommandLine = Utf8FromWide(GetCommandLineW());
+  const TCommandResult Result = RunCommand(ParametersOf(CommandLine));
   // Its window closing: nobody is there to press Enter.
   if (OwnConsole && Result.Status != 0 && StopReason() != TStop::Close) {
     WriteToTerminal(GetStdHandle(STD_ERROR_HANDLE), FailureNote(Result.Status, Result.Replaced));

@@ -11,6 +11,8 @@
 #include "win32/commandcom/StopEvents.h"
 #include "win32/commandcom/SystemError.h"
 #include "win32/commandcom/TerminalWrite.h"
+#include "win32/forms/WideText.h"
+#include "win32/shell/CommandLineLimit.h"
 
 namespace {
 
@@ -229,6 +231,13 @@ bool IsConsole(HANDLE Handle) {
 TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, std::string* Error) {
   if (StopReason() != TStop::None)
     return {static_cast<int>(StoppedStatus), true};
+  // Checked here and started by the wide call (CommandLineLimit.h): a cut
+  // line could still name a database, only another one.
+  std::wstring CommandLine = WideFromUtf8(QuotedCommandLine(Program.Path, Program.Arguments));
+  if (!FitsCommandLine(CommandLine)) {
+    *Error = ProgramLineTooLongMessage(Program.Name, CommandLineLimit - 1);
+    return {1, false};
+  }
   const HANDLE OwnError = GetStdHandle(STD_ERROR_HANDLE);
   const HANDLE InputFile = HandleOf(Files.Input());
   const HANDLE OutputFile = HandleOf(Files.Output());
@@ -243,7 +252,7 @@ TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, s
   const THandle Output = InheritableCopy(OutputFile ? OutputFile : GetStdHandle(STD_OUTPUT_HANDLE));
   const THandle ErrorOutput = ErrorWrite ? std::move(ErrorWrite) : InheritableCopy(OwnError);
 
-  STARTUPINFOEXA Start{};
+  STARTUPINFOEXW Start{};
   Start.StartupInfo.cb = sizeof Start;
   Start.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
   Start.StartupInfo.hStdInput = Input.get();
@@ -266,12 +275,11 @@ TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, s
                                 Inherited.size() * sizeof(HANDLE), nullptr, nullptr))
     Start.lpAttributeList = List;
 
-  std::string CommandLine = QuotedCommandLine(Program.Path, Program.Arguments);
   PROCESS_INFORMATION Started{};
   const bool Created =
-      CreateProcessA(Program.Path.c_str(), CommandLine.data(), nullptr, nullptr, !Inherited.empty(),
-                     CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
-                     &Start.StartupInfo, &Started);
+      CreateProcessW(WideFromUtf8(Program.Path).c_str(), CommandLine.data(), nullptr, nullptr,
+                     !Inherited.empty(), CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT, nullptr,
+                     nullptr, &Start.StartupInfo, &Started);
   const DWORD CreateError = GetLastError();
   if (Listed)
     DeleteProcThreadAttributeList(List);

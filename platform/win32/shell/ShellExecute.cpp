@@ -8,12 +8,10 @@
 
 #include "shared/shell/ShellApi.h"
 #include "win32/forms/WideText.h"
+#include "win32/shell/CommandLineLimit.h"
 #include "win32/shell/SystemShell.h"
 
 namespace {
-
-// A process's command line, in UTF-16 units with its terminating null.
-constexpr std::size_t CommandLineLimit = 32767;
 
 HINSTANCE Refused(int Code, DWORD Reason) {
   SetLastError(Reason);
@@ -42,9 +40,10 @@ std::optional<std::wstring> SearchProgram(const std::wstring& Name) {
 }
 
 // The system's line: the program's path in quotes, then a blank and the
-// parameters.
-std::size_t CommandLineLength(const std::wstring& Program, const std::wstring& Parameters) {
-  return 1 + Program.size() + 1 + (Parameters.empty() ? 0 : 1 + Parameters.size());
+// parameters. GetCommandLineW in the program started gives back exactly
+// this, at any length of the path.
+std::wstring SystemCommandLine(const std::wstring& Program, const std::wstring& Parameters) {
+  return L"\"" + Program + L"\"" + (Parameters.empty() ? L"" : L" " + Parameters);
 }
 
 std::wstring Wide(const char* Text) { return WideFromUtf8(Text ? Text : ""); }
@@ -61,7 +60,7 @@ HINSTANCE ShellExecuteA(HWND hwnd, const char* lpOperation, const char* lpFile,
     Program = std::move(*Found);
   }
   const std::wstring Parameters = Wide(lpParameters);
-  if (CommandLineLength(Program, Parameters) + 1 > CommandLineLimit)
+  if (!FitsCommandLine(SystemCommandLine(Program, Parameters)))
     return Refused(SE_ERR_OOM, ERROR_FILENAME_EXCED_RANGE);
   const std::wstring Operation = Wide(lpOperation);
   const std::wstring Directory = Wide(lpDirectory);

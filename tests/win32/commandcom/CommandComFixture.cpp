@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "win32/forms/WideText.h"
+
 namespace {
 
 constexpr auto HangLimit = std::chrono::seconds(20);
@@ -142,18 +144,19 @@ TCommandComProcess::TCommandComProcess(const std::string& CommandLine, const std
   CreatePipe(&ErrRead, &ErrWrite, &Inherited, 0);
   for (const HANDLE Ours : {InWrite, OutRead, ErrRead})
     SetHandleInformation(Ours, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOA Start{};
+  STARTUPINFOW Start{};
   Start.cb = sizeof Start;
   Start.dwFlags = STARTF_USESTDHANDLES;
   Start.hStdInput = InRead;
   Start.hStdOutput = OutWrite;
   Start.hStdError = ErrorOutput ? ErrorOutput : ErrWrite;
-  std::string Line = CommandLine;
+  // The wide call, as dbbackup's launch makes it: the ANSI one cuts a line
+  // of UTF-8 over 65,535 bytes.
+  std::wstring Line = WideFromUtf8(CommandLine);
   std::string Block = Environment;
   PROCESS_INFORMATION Info{};
-  const std::string Program = CommandComPath();
-  if (CreateProcessA(Program.c_str(), Line.data(), nullptr, nullptr, TRUE, Flags, Block.data(),
-                     Folder.c_str(), &Start, &Info)) {
+  if (CreateProcessW(WideFromUtf8(CommandComPath()).c_str(), Line.data(), nullptr, nullptr, TRUE,
+                     Flags, Block.data(), WideFromUtf8(Folder).c_str(), &Start, &Info)) {
     CloseHandle(Info.hThread);
     Process = Info.hProcess;
     ProcessId = Info.dwProcessId;

@@ -147,6 +147,35 @@ TEST_F(CommandComTest, PassesTheWordsAsTheProgramsArgv) {
   });
 }
 
+// The whole line the system gives, however many bytes of UTF-8 it is, and
+// a program started only on a line the system takes whole.
+TEST_F(CommandComTest, TakesTheLongestLinesWhole) {
+  // 30,000 characters, 90,000 bytes: the system's ANSI copy of the line
+  // wraps at 65,536 bytes and would have lost the redirection.
+  std::string Chinese;
+  for (int Each = 0; Each < 30000; ++Each)
+    Chinese += "商";
+  const std::string LongChinese = "/c emit " + Chinese + " 0 > out.sql";
+  // Typed 20,005 characters long, the word takes 40,005 in the line the C
+  // runtime reads back, its backslashes doubled before the closing quote.
+  const std::string Doubled = "/c emit \"a b" + std::string(20000, '\\') + "\" 0 > old.txt";
+  RunCases({
+      {"a line of more than 65,535 bytes of UTF-8 reaches the program whole",
+       LongChinese.c_str(),
+       0,
+       "",
+       "",
+       {{"out.sql", Chinese + "\n"}}},
+      {"a program whose own line would be too long is not started, the target kept",
+       Doubled.c_str(), 1, "",
+       "無法執行 emit：它啟動時的命令列（以完整路徑指名程式）超過系統允許的 32766 "
+       "個字元。請縮短命令，或把程式放在路徑較短的資料夾。\nCannot run emit: the command line "
+       "it is started with, which names it by its full path, is longer than the system allows "
+       "(32766 characters). Shorten the command, or keep the program in a folder with a "
+       "shorter path.\n"},
+  });
+}
+
 // The name is made as UTF-8 wants it, as Wine keeps it on the Linux side
 // of its drive (wine_get_unix_file_name; not there on Windows itself).
 TEST_F(CommandComTest, NamesTheTargetInUtf8) {

@@ -35,7 +35,8 @@ std::vector<HANDLE> OurCommandComs() {
         _wcsicmp(Entry.szExeFile, L"command.com") != 0)
       continue;
     if (const HANDLE Process =
-            OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, Entry.th32ProcessID))
+            OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                        Entry.th32ProcessID))
       Found.push_back(Process);
   }
   CloseHandle(Snapshot);
@@ -66,18 +67,27 @@ struct TLengthCase {
 };
 
 // The line the system makes, `"…\command.com" /c PROGRAM FILL 0 > out.sql`,
-// Units long: FILL is 10,000 of the filler and "x" for the rest. (Not all
-// of the filler: command.com takes its line as UTF-8, where the system
-// gives no program more than 65,535 bytes of it.)
-std::string ParametersFor(const TLengthCase& Case) {
+// Units long, and the word PROGRAM is to print.
+struct TLine {
+  std::string Parameters;
+  std::string Word;
+};
+
+// FILL is the filler as often as it fits, "x" for the rest. Blanks before
+// the redirection, as many as the program's path is long, make room for
+// that path: command.com drops them and names the program by its full path
+// in the line it starts it with, which has to fit too.
+TLine LineFor(const TLengthCase& Case, const std::string& ProgramPath) {
   const std::string Head = "/c " + std::string(Case.Program) + " ";
-  const std::string Tail = " 0 > out.sql";
-  std::string Fill;
-  for (int Each = 0; Each < 10000; ++Each)
-    Fill += Case.Filler;
-  const std::size_t Units =
-      WideFromUtf8("\"" + CommandComPath() + "\" " + Head + Fill + Tail).size();
-  return Head + Fill + std::string(Case.Units - Units, 'x') + Tail;
+  const std::string Tail = " 0" + std::string(WideFromUtf8(ProgramPath).size(), ' ') + " > out.sql";
+  const std::size_t Fixed = WideFromUtf8("\"" + CommandComPath() + "\" " + Head + Tail).size();
+  const std::size_t FillerUnits = WideFromUtf8(Case.Filler).size();
+  TLine Line;
+  for (std::size_t Each = 0; Each < (Case.Units - Fixed) / FillerUnits; ++Each)
+    Line.Word += Case.Filler;
+  Line.Word.append((Case.Units - Fixed) % FillerUnits, 'x');
+  Line.Parameters = Head + Line.Word + Tail;
+  return Line;
 }
 
 TEST_F(ShellExecuteTest, RefusesACommandLineLongerThanTheSystemTakes) {
@@ -85,6 +95,7 @@ TEST_F(ShellExecuteTest, RefusesACommandLineLongerThanTheSystemTakes) {
       {"the longest line the system takes starts and reaches command.com whole", "emit", "x", 32766,
        true},
       {"one unit more is refused, and nothing starts", "hang", "x", 32767, false},
+      // Some 98 KB of UTF-8, more than the system's ANSI copy of a line holds.
       {"a Chinese character counts as one unit, not as its three bytes", "emit", "商", 32766, true},
       {"a character beyond U+FFFF counts as the two units it takes", "hang", "😀", 32767, false},
       {"a command with a password of 40,000 characters", "hang", "x", 40100, false},
@@ -92,22 +103,26 @@ TEST_F(ShellExecuteTest, RefusesACommandLineLongerThanTheSystemTakes) {
   for (const TLengthCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     RestoreBaseline();
-    const std::string Parameters = ParametersFor(Case);
-    const std::intptr_t Result = Code(Launch("command.com", Parameters));
+    const TLine Line = LineFor(Case, Bin + "\\" + Case.Program + ".exe");
+    const std::intptr_t Result = Code(Launch("command.com", Line.Parameters));
     const std::vector<HANDLE> Started = OurCommandComs();
+    DWORD Status = STILL_ACTIVE;
     for (const HANDLE Process : Started) {
-      // Done when it ends; one that hangs was never to start, and is ended.
-      if (WaitForSingleObject(Process, Case.Starts ? 20000 : 0) != WAIT_OBJECT_0)
+      // One that was never to start is ended at once. One that was ends by
+      // itself: it waits for Enter in its window only after a failure, and
+      // then ctest's timeout ends the test.
+      if (!Case.Starts)
         TerminateProcess(Process, 1);
       WaitForSingleObject(Process, INFINITE);
+      GetExitCodeProcess(Process, &Status);
       CloseHandle(Process);
     }
     TFiles Expected = Baseline;
     if (Case.Starts) {
       EXPECT_GT(Result, 32) << DescribeShellExecuteError(Result, LastError);
       EXPECT_EQ(Started.size(), 1u);
-      const std::size_t Begin = Parameters.find(' ', 3) + 1;
-      Expected["out.sql"] = Parameters.substr(Begin, Parameters.rfind(" 0 >") - Begin) + "\n";
+      EXPECT_EQ(Status, 0u);
+      Expected["out.sql"] = Line.Word + "\n";
     } else {
       EXPECT_EQ(Result, SE_ERR_OOM);
       EXPECT_EQ(LastError, static_cast<unsigned long>(ERROR_FILENAME_EXCED_RANGE));
@@ -118,8 +133,10 @@ TEST_F(ShellExecuteTest, RefusesACommandLineLongerThanTheSystemTakes) {
     // Compared as a whole, shown by its size: 32 KB of filler helps nobody.
     const TFiles Files = CurrentFiles();
     EXPECT_TRUE(Files == Expected)
-        << Files.size() << " files, out.sql of "
-        << (Files.count("out.sql") ? Files.at("out.sql").size() : 0) << " bytes";
+        << Files.size() << " files, "
+        << (Files.count("out.sql")
+                ? std::to_string(Files.at("out.sql").size()) + " bytes of out.sql"
+                : "no out.sql");
   }
 }
 

@@ -12,7 +12,9 @@
 //                     waits for standard input to end, then prints "an
 //                     error line" on standard error
 //   any other name    prints its folder's name and its file name
-// Output is written as it is, "\n" without "\r".
+// Output is written as it is, "\n" without "\r". The words are the C
+// runtime's split of the wide command line, in UTF-8: the ANSI copy of a
+// line over 65,535 bytes comes cut.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -20,6 +22,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include "win32/forms/WideText.h"
 
 namespace {
 
@@ -29,9 +35,7 @@ void Print(FILE* Stream, const char* Text) {
   std::fflush(Stream);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
@@ -84,4 +88,18 @@ int main(int argc, char** argv) {
   }
   if (Is("fill"))
     Print(stderr, "an error line");
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** Wide) {
+  std::vector<std::string> Words;
+  for (int i = 0; i < argc; ++i)
+    Words.push_back(Utf8FromWide(Wide[i]));
+  std::vector<char*> Argv;
+  for (std::string& Word : Words)
+    Argv.push_back(Word.data());
+  Argv.push_back(nullptr);
+  return Main(argc, Argv.data());
 }
