@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "posix/commandcom/TerminalEcho.h"
 #include "posix/shell/ArgumentVector.h"
 #include "tests/commandcom/CommandComFixture.h"
-#include "posix/commandcom/TerminalEcho.h"
 #include "tests/common/TestFiles.h"
 
 namespace {

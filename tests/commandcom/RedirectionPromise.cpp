@@ -39,8 +39,10 @@ const std::vector<TPromiseCase>& RedirectionPromise() {
        nullptr,
        "/c both > readonly.txt",
        1,
-       "存取被拒：readonly.txt。請取得寫入它所在資料夾的權限，或改以有此權限的使用者執行；若它是唯讀檔案，"
-       "請先取消唯讀。\nAccess is denied: readonly.txt. Get write access to its folder, or run as a user "
+       "存取被拒：readonly."
+       "txt。請取得寫入它所在資料夾的權限，或改以有此權限的使用者執行；若它是唯讀檔案，"
+       "請先取消唯讀。\nAccess is denied: readonly.txt. Get write access to its folder, or run as "
+       "a user "
        "who has it; if it is a read-only file, make it writable first.\n",
        {},
        {{"readonly.txt", "kept\n", TPlacedFile::ReadOnly}},

@@ -27,13 +27,13 @@
 #include <thread>
 #include <vector>
 
+#include "posix/shell/Terminal.h"
 #include "shared/shell/DriveProgram.h"
 #include "shared/shell/LaunchTitle.h"
-#include "tests/common/ProcessState.h"
 #include "shared/shell/ShellApi.h"
-#include "posix/shell/Terminal.h"
-#include "tests/common/TestFiles.h"
 #include "tests/commandcom/TestProcess.h"
+#include "tests/common/ProcessState.h"
+#include "tests/common/TestFiles.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <sstream>
 #include <string>
 
-#include "tests/common/ProcessState.h"
 #include "shared/shell/ShellApi.h"
-#include "tests/common/TestFiles.h"
 #include "tests/commandcom/TestProcess.h"
+#include "tests/common/ProcessState.h"
+#include "tests/common/TestFiles.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "posix/shell/DrivePath.h"
 #include "posix/shell/DrivePrepare.h"
 #include "posix/shell/DriveRoot.h"
+#include "shared/Error.h"
 #include "shared/commandcom/CommandMessages.h"
 
 namespace {
@@ -28,7 +29,7 @@ namespace {
 int PipeHolding(const std::string& Text, std::string* Error) {
   int Ends[2];
   if (pipe2(Ends, O_CLOEXEC) != 0) {
-    *Error = CannotHandOverPasswordMessage(std::strerror(errno));
+    Fail(Error, CannotHandOverPasswordMessage(std::strerror(errno)));
     return -1;
   }
   if (Text.size() > 4096)
@@ -39,7 +40,7 @@ int PipeHolding(const std::string& Text, std::string* Error) {
     if (Wrote < 0 && errno == EINTR)
       continue;
     if (Wrote <= 0) {
-      *Error = CannotHandOverPasswordMessage(std::strerror(errno));
+      Fail(Error, CannotHandOverPasswordMessage(std::strerror(errno)));
       close(Ends[0]);
       close(Ends[1]);
       return -1;
@@ -66,7 +67,7 @@ std::optional<std::string> OptionFileIncluding(const TOptionFileWords& Chosen,
   for (const std::string& Name : OptionFilesRead(Chosen, Places)) {
     const std::optional<std::string> Line = OptionFileInclusion(Name);
     if (!Line) {
-      *Error = OptionFileNotNamableMessage(Name, Client);
+      Fail(Error, OptionFileNotNamableMessage(Name, Client));
       return std::nullopt;
     }
     Text += *Line;
@@ -89,7 +90,7 @@ bool ReadsItsOptionFiles(const std::string& Program, const std::vector<std::stri
   const TArgumentVector Argv(std::move(Check));
   int Messages[2];
   if (pipe2(Messages, O_CLOEXEC) != 0) {
-    *Error = CannotStartMessage(std::strerror(errno));
+    Fail(Error, CannotStartMessage(std::strerror(errno)));
     return false;
   }
   posix_spawn_file_actions_t Files;
@@ -123,7 +124,7 @@ bool ReadsItsOptionFiles(const std::string& Program, const std::vector<std::stri
   }
   close(Messages[0]);
   if (Failed != 0) {
-    *Error = CannotRunMessage(Words.front(), std::strerror(Failed));
+    Fail(Error, CannotRunMessage(Words.front(), std::strerror(Failed)));
     return false;
   }
   int Status = 0;
@@ -133,7 +134,7 @@ bool ReadsItsOptionFiles(const std::string& Program, const std::vector<std::stri
     return true;
   while (!Said.empty() && Said.back() == '\n')
     Said.pop_back();
-  *Error = Said.empty() ? CannotReadOptionFilesMessage(Words.front()) : Said;
+  Fail(Error, Said.empty() ? CannotReadOptionFilesMessage(Words.front()) : Said);
   return false;
 }
 
@@ -166,7 +167,7 @@ std::optional<TClientStart> PrepareClientStart(const std::string& Program,
     if (!Text)
       return std::nullopt;
     if (!Lines) {
-      *Error = PasswordTooLongMessage(Words.front());
+      Fail(Error, PasswordTooLongMessage(Words.front()));
       return std::nullopt;
     }
     // Room first: a reallocation would leave a copy of the password in freed memory.

@@ -9,6 +9,7 @@
 #include "posix/commandcom/ClientHandover.h"
 #include "posix/commandcom/ProgramLookup.h"
 #include "posix/shell/DrivePath.h"
+#include "shared/Error.h"
 #include "shared/shell/CommandLine.h"
 
 TPosixCommandSystem::~TPosixCommandSystem() {
@@ -23,7 +24,7 @@ bool TPosixCommandSystem::FindProgram(const TCommand& Command, std::string* Erro
   // A program on drive C: that is missing because the drive could not be
   // made ready is that failure, already shown, rather than a missing program.
   if (!Found && !DriveError.empty() && IsDrivePath(Command.Words.front())) {
-    *Error = DriveError;
+    Fail(Error, DriveError);
     Shown = true;
     return false;
   }

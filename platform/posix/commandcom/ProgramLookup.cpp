@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "posix/commandcom/ClientHandover.h"
-#include "shared/commandcom/CommandMessages.h"
 #include "posix/shell/DrivePath.h"
 #include "posix/shell/DriveRoot.h"
 #include "posix/shell/ExecutableSearch.h"
+#include "shared/Error.h"
+#include "shared/commandcom/CommandMessages.h"
 
 std::optional<std::string> FindProgram(const std::string& Name, std::string* Error) {
   std::optional<std::string> Found;
@@ -19,7 +20,7 @@ std::optional<std::string> FindProgram(const std::string& Name, std::string* Err
     // Drive C:'s link to the dump utility is made only when one is
     // installed: a client program missing there says what provides it.
     if (!Found && IsClientProgram(*Mapped)) {
-      *Error = MissingClientMessage(Name);
+      Fail(Error, MissingClientMessage(Name));
       return std::nullopt;
     }
   } else if (Name.find_first_of("\\/") != std::string::npos) {
@@ -32,6 +33,6 @@ std::optional<std::string> FindProgram(const std::string& Name, std::string* Err
     Found = FindInFolders(Name, Folders, true);
   }
   if (!Found)
-    *Error = BadCommandMessage(Name);
+    Fail(Error, BadCommandMessage(Name));
   return Found;
 }

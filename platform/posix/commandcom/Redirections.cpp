@@ -13,6 +13,7 @@
 #include "posix/commandcom/HiddenTemporary.h"
 #include "posix/shell/DrivePath.h"
 #include "posix/shell/DriveRoot.h"
+#include "shared/Error.h"
 #include "shared/commandcom/CommandMessages.h"
 
 namespace {
@@ -157,7 +158,7 @@ std::unique_ptr<TOpenFile> OpenDescriptorFile(TRedirectionKind Kind, const std::
     return nullptr;
   const int Descriptor = open(Path->c_str(), Flags | O_CLOEXEC, SecretFileMode);
   if (Descriptor < 0) {
-    *Error = OpenFailure(Kind, Target, errno);
+    Fail(Error, OpenFailure(Kind, Target, errno));
     return nullptr;
   }
   return std::make_unique<TDescriptorFile>(Descriptor);
@@ -187,7 +188,7 @@ std::unique_ptr<TTemporaryFile> OpenTemporaryFile(const std::string& Target, std
     return nullptr;
   const int Folder = open(FolderOf(*Path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (Folder < 0) {
-    *Error = OpenFailure(TRedirectionKind::Output, Target, errno);
+    Fail(Error, OpenFailure(TRedirectionKind::Output, Target, errno));
     return nullptr;
   }
   const std::string Name = NameOf(*Path);
@@ -202,7 +203,7 @@ std::unique_ptr<TTemporaryFile> OpenTemporaryFile(const std::string& Target, std
   }
   if (Refused) {
     close(Folder);
-    *Error = OpenFailure(TRedirectionKind::Output, Target, Refused);
+    Fail(Error, OpenFailure(TRedirectionKind::Output, Target, Refused));
     return nullptr;
   }
   return std::make_unique<THiddenFile>(Folder, std::move(Temporary), Name, Descriptor);

@@ -20,6 +20,7 @@
 #include "posix/commandcom/TerminalEcho.h"
 #include "posix/commandcom/TerminalWrite.h"
 #include "posix/shell/ArgumentVector.h"
+#include "shared/Error.h"
 #include "shared/commandcom/CommandMessages.h"
 
 namespace {
@@ -168,7 +169,7 @@ TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, s
   int Report[2];
   int ErrorPipe[2] = {-1, -1};
   if (pipe2(Report, O_CLOEXEC) != 0 || (Progress.Enabled() && pipe2(ErrorPipe, O_CLOEXEC) != 0)) {
-    *Error = CannotStartMessage(std::strerror(errno));
+    Fail(Error, CannotStartMessage(std::strerror(errno)));
     return {1, false};
   }
   const pid_t Interpreter = getpid();
@@ -184,7 +185,7 @@ TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, s
     close(Report[0]);
     if (ErrorPipe[0] >= 0)
       close(ErrorPipe[0]);
-    *Error = CannotStartMessage(std::strerror(ForkErrno));
+    Fail(Error, CannotStartMessage(std::strerror(ForkErrno)));
     return {1, false};
   }
   int ExecErrno = 0;
@@ -196,7 +197,7 @@ TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, s
   if (ErrorPipe[0] >= 0)
     close(ErrorPipe[0]);
   if (Got == static_cast<ssize_t>(sizeof ExecErrno)) {
-    *Error = CannotRunMessage(Program.Name, std::strerror(ExecErrno));
+    Fail(Error, CannotRunMessage(Program.Name, std::strerror(ExecErrno)));
     End.Status = 1;
   }
   return End;

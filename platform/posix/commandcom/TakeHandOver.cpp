@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "shared/Error.h"
 #include "shared/commandcom/CommandMessages.h"
 #include "shared/shell/LaunchProtocol.h"
 
@@ -44,12 +45,12 @@ bool IsLowerHex(char C) { return (C >= '0' && C <= '9') || (C >= 'a' && C <= 'f'
 
 std::optional<THandOver> Refuse(std::string* Error, const std::string& Path, THandOverFault Fault,
                                 unsigned Mode = 0, unsigned long Links = 0) {
-  *Error = HandOverRefusedMessage(Path, Fault, Mode, Links);
+  Fail(Error, HandOverRefusedMessage(Path, Fault, Mode, Links));
   return std::nullopt;
 }
 
 std::optional<THandOver> CannotRead(std::string* Error, const std::string& Path) {
-  *Error = CannotReadParametersMessage(Path, std::strerror(errno));
+  Fail(Error, CannotReadParametersMessage(Path, std::strerror(errno)));
   return std::nullopt;
 }
 

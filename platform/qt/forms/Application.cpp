@@ -49,6 +49,8 @@ struct TApplication::TNative {
   QApplication QtApplication;
 };
 
+std::string_view FolderSeparators() { return "/"; }
+
 std::string LowerCaseText(const std::string& Text) {
   return QString::fromStdString(Text).toLower().toStdString();
 }

@@ -1,4 +1,5 @@
 #include "shared/commandcom/CommandRun.h"
+#include "shared/Error.h"
 
 #include <optional>
 
@@ -8,12 +9,12 @@
 std::optional<TCommand> CommandOf(std::string_view Parameters, std::string* Error) {
   const std::optional<std::string_view> Command = CommandOfParameters(Parameters);
   if (!Command) {
-    *Error = UsageMessage();
+    Fail(Error, UsageMessage());
     return std::nullopt;
   }
   std::optional<TCommand> Parsed = ParseCommand(*Command);
   if (!Parsed)
-    *Error = SyntaxErrorMessage();
+    Fail(Error, SyntaxErrorMessage());
   return Parsed;
 }
 

@@ -1,4 +1,5 @@
 #include "shared/commandcom/RedirectedFiles.h"
+#include "shared/Error.h"
 
 #include <utility>
 
@@ -47,7 +48,7 @@ bool TRedirectedFiles::Commit(std::string* Error) {
     TPending& First = Pending.front();
     std::string Reason;
     if (!First.File->Replace(&Reason)) {
-      *Error = CannotSaveMessage(First.Typed, Reason);
+      Fail(Error, CannotSaveMessage(First.Typed, Reason));
       Discard();
       return false;
     }

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shared/forms/Form.h"
@@ -21,6 +22,10 @@ std::string DeriveApplicationTitle(const std::string& ProgramFile);
 
 // UTF-8 text in lower case, as the system writes it. (backend)
 std::string LowerCaseText(const std::string& Text);
+
+// The characters a folder in a program file's path ends at on this
+// system. (backend)
+std::string_view FolderSeparators();
 
 class TApplication {
  public:

@@ -7,12 +7,6 @@
 
 namespace {
 
-#ifdef _WIN32
-constexpr std::string_view FolderEnds = "\\/";
-#else
-constexpr std::string_view FolderEnds = "/";
-#endif
-
 // The length of the UTF-8 character Text starts with; a byte that starts
 // none counts as one.
 std::size_t FirstCharacterLength(std::string_view Text) {
@@ -25,7 +19,7 @@ std::size_t FirstCharacterLength(std::string_view Text) {
 
 std::string DeriveApplicationTitle(const std::string& ProgramFile) {
   std::string_view Name = ProgramFile;
-  if (const std::size_t End = Name.find_last_of(FolderEnds); End != std::string_view::npos)
+  if (const std::size_t End = Name.find_last_of(FolderSeparators()); End != std::string_view::npos)
     Name.remove_prefix(End + 1);
   Name = Name.substr(0, Name.find('.'));
   if (Name.empty())

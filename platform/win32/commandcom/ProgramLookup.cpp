@@ -1,4 +1,5 @@
 #include "win32/commandcom/ProgramLookup.h"
+#include "shared/Error.h"
 
 #include <windows.h>
 
@@ -103,7 +104,7 @@ std::optional<std::string> FindProgram(const std::string& Name, std::string* Err
     }
   }
   if (!Found)
-    *Error = IsClientProgram(Name) ? MissingWindowsClientMessage(Name, ClientFile(Name))
-                                   : BadCommandMessage(Name);
+    Fail(Error, IsClientProgram(Name) ? MissingWindowsClientMessage(Name, ClientFile(Name))
+                                      : BadCommandMessage(Name));
   return Found;
 }

@@ -1,4 +1,5 @@
 #include "win32/commandcom/Redirections.h"
+#include "shared/Error.h"
 
 #include <windows.h>
 
@@ -224,7 +225,7 @@ std::unique_ptr<TOpenFile> OpenInputFile(const std::string& Target, std::string*
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (File == INVALID_HANDLE_VALUE) {
-    *Error = OpenFailure(TRedirectionKind::Input, Target, GetLastError());
+    Fail(Error, OpenFailure(TRedirectionKind::Input, Target, GetLastError()));
     return nullptr;
   }
   return std::make_unique<THandleFile>(File);
@@ -238,7 +239,7 @@ std::unique_ptr<TOpenFile> OpenAppendFile(const std::string& Target, std::string
                   FILE_SHARE_READ | FILE_SHARE_WRITE, SecretFile(), OPEN_ALWAYS,
                   FILE_ATTRIBUTE_NORMAL, nullptr);
   if (File == INVALID_HANDLE_VALUE) {
-    *Error = OpenFailure(TRedirectionKind::Append, Target, GetLastError());
+    Fail(Error, OpenFailure(TRedirectionKind::Append, Target, GetLastError()));
     return nullptr;
   }
   return std::make_unique<THandleFile>(File);
@@ -246,14 +247,14 @@ std::unique_ptr<TOpenFile> OpenAppendFile(const std::string& Target, std::string
 
 std::unique_ptr<TTemporaryFile> OpenTemporaryFile(const std::string& Target, std::string* Error) {
   if (const DWORD Refused = CheckReplaceable(Target)) {
-    *Error = OpenFailure(TRedirectionKind::Output, Target, Refused);
+    Fail(Error, OpenFailure(TRedirectionKind::Output, Target, Refused));
     return nullptr;
   }
   RemoveLeftovers(Target);
   std::string Temporary;
   const HANDLE File = CreateTemporary(Target, &Temporary);
   if (File == INVALID_HANDLE_VALUE) {
-    *Error = OpenFailure(TRedirectionKind::Output, Target, GetLastError());
+    Fail(Error, OpenFailure(TRedirectionKind::Output, Target, GetLastError()));
     return nullptr;
   }
   return std::make_unique<THiddenFile>(File, std::move(Temporary), Target);

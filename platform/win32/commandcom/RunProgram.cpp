@@ -1,4 +1,5 @@
 #include "win32/commandcom/RunProgram.h"
+#include "shared/Error.h"
 
 #include <windows.h>
 
@@ -235,7 +236,7 @@ TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, s
   // line could still name a database, only another one.
   std::wstring CommandLine = WideFromUtf8(QuotedCommandLine(Program.Path, Program.Arguments));
   if (!FitsCommandLine(CommandLine)) {
-    *Error = ProgramLineTooLongMessage(Program.Name, CommandLineLimit - 1);
+    Fail(Error, ProgramLineTooLongMessage(Program.Name, CommandLineLimit - 1));
     return {1, false};
   }
   const HANDLE OwnError = GetStdHandle(STD_ERROR_HANDLE);
@@ -245,7 +246,7 @@ TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, s
       ProgressLineOn(OutputFile, Files.OutputStart(), OwnError, IsConsole(OwnError), Program.Name);
   THandle ErrorRead, ErrorWrite;
   if (Progress.Enabled() && !MakeErrorPipe(&ErrorRead, &ErrorWrite)) {
-    *Error = CannotStartMessage(SystemReason(GetLastError()));
+    Fail(Error, CannotStartMessage(SystemReason(GetLastError())));
     return {1, false};
   }
   const THandle Input = InheritableCopy(InputFile ? InputFile : GetStdHandle(STD_INPUT_HANDLE));
@@ -284,7 +285,7 @@ TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, s
   if (Listed)
     DeleteProcThreadAttributeList(List);
   if (!Created) {
-    *Error = CannotRunMessage(Program.Name, SystemReason(CreateError, Program.Name));
+    Fail(Error, CannotRunMessage(Program.Name, SystemReason(CreateError, Program.Name)));
     return {1, false};
   }
   const THandle Process(Started.hProcess);

@@ -28,6 +28,8 @@ std::string ProgramFileName() {
 // The system keeps the program's windows and message queue itself.
 struct TApplication::TNative {};
 
+std::string_view FolderSeparators() { return "\\/"; }
+
 std::string LowerCaseText(const std::string& Text) {
   std::wstring Wide = WideFromUtf8(Text);
   if (!Wide.empty())
