@@ -17,23 +17,8 @@ screenshot=$2
 scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../scripts" && pwd)
 source "$scripts/lib/process.sh"
 source "$scripts/lib/wine.sh"
-
-work=$(mktemp -d)
-cleanup() {
-  wine_prefix_stop
-  "$scripts/private-xvfb" stop "$work/x"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-fail() {
-  echo "console-under-wine: $*" >&2
-  for log in "$work"/x/*.log ${WINE_PREFIX_LOG:+"$WINE_PREFIX_LOG"}; do
-    [[ -s $log ]] && { echo "--- $(basename "$log")" >&2; cat "$log" >&2; }
-  done
-  exit 1
-}
+source "$scripts/lib/wine-test.sh"
+wine_test_begin console-under-wine
 
 DISPLAY=$("$scripts/private-xvfb" start "$work/x" $$) || fail "Xvfb did not start"
 export DISPLAY

@@ -29,27 +29,8 @@ scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../scripts" && pwd)
 source "$scripts/lib/process.sh"
 source "$scripts/lib/wine.sh"
 source "$scripts/lib/wine-fonts.sh"
-
-work=$(mktemp -d)
-program_pid=
-
-# The programs end while their X server still runs.
-cleanup() {
-  stop_pid "$program_pid" 5
-  wine_prefix_stop
-  "$scripts/private-xvfb" stop "$work/x"
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-fail() {
-  echo "window-under-wine: $*" >&2
-  for log in "$work"/*.log "$work"/x/*.log ${WINE_PREFIX_LOG:+"$WINE_PREFIX_LOG"}; do
-    [[ -s $log ]] && { echo "--- $(basename "$log")" >&2; cat "$log" >&2; }
-  done
-  exit 1
-}
+source "$scripts/lib/wine-test.sh"
+wine_test_begin window-under-wine
 
 # Whole texts, or the difference.
 same() {
