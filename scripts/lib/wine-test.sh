@@ -28,3 +28,13 @@ fail() {
   done
   exit 1
 }
+
+# Starts Windows program $1 under Wine (its output in $work/program.log)
+# and sets window_id to its window titled $2, once mapped.
+wine_test_start_window() {
+  wine "$1" >"$work/program.log" 2>&1 &
+  program_pid=$!
+  window_id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$2\$" 2>/dev/null |
+    head -n 1) || true
+  [[ -n $window_id ]] || fail "no window titled '$2' was mapped within 20 seconds"
+}

@@ -49,11 +49,8 @@ cat >"$work/program.reg" <<EOF2
 EOF2
 wine_fonts_install "$work/program.reg" || fail "the fonts could not be set"
 
-wine "$program" >"$work/program.log" 2>&1 &
-program_pid=$!
-id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1) ||
-  true
-[[ -n $id ]] || fail "no window titled '$title' was mapped within 20 seconds"
+wine_test_start_window "$program" "$title"
+id=$window_id
 report=$(wine "$probe_exe" --on "$id" window "$title") || fail "the probe could not read the window"
 
 # The form: "frame X,Y client WxH".

@@ -54,12 +54,8 @@ cat >"$work/program.reg" <<'EOF'
 EOF
 wine_fonts_install "$work/program.reg" || fail "the fonts could not be set"
 
-wine "$program" >"$work/program.log" 2>&1 &
-program_pid=$!
-
-id=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1) ||
-  true
-[[ -n $id ]] || fail "no window titled '$title' was mapped within 20 seconds"
+wine_test_start_window "$program" "$title"
+id=$window_id
 # Only this program's windows count.
 probe() { wine "$probe_exe" --on "$id" "$@"; }
 [[ $(xdotool getwindowname "$id") == "$title" ]] || fail "the window's X title is not '$title'"
