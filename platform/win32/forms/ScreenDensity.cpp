@@ -39,14 +39,24 @@ int ToLayoutPixels(const TControl& Control, int Pixels) {
   return ScaledLength(Pixels, LayoutDensityOf(Control), WindowDensity(Control.Native().Window));
 }
 
+namespace {
+
+// Each of a rectangle's lengths at ToDensity: the two densities asked once.
+TRect ScaledRect(const TRect& Bounds, int ToDensity, int FromDensity) {
+  return {ScaledLength(Bounds.Left, ToDensity, FromDensity),
+          ScaledLength(Bounds.Top, ToDensity, FromDensity),
+          ScaledLength(Bounds.Width, ToDensity, FromDensity),
+          ScaledLength(Bounds.Height, ToDensity, FromDensity)};
+}
+
+}  // namespace
+
 TRect ToScreenPixels(const TControl& Control, const TRect& Bounds) {
-  return {ToScreenPixels(Control, Bounds.Left), ToScreenPixels(Control, Bounds.Top),
-          ToScreenPixels(Control, Bounds.Width), ToScreenPixels(Control, Bounds.Height)};
+  return ScaledRect(Bounds, WindowDensity(Control.Native().Window), LayoutDensityOf(Control));
 }
 
 TRect ToLayoutPixels(const TControl& Control, const TRect& Bounds) {
-  return {ToLayoutPixels(Control, Bounds.Left), ToLayoutPixels(Control, Bounds.Top),
-          ToLayoutPixels(Control, Bounds.Width), ToLayoutPixels(Control, Bounds.Height)};
+  return ScaledRect(Bounds, LayoutDensityOf(Control), WindowDensity(Control.Native().Window));
 }
 
 namespace {
