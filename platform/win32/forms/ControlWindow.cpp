@@ -138,6 +138,16 @@ void BindWindowToControl(HWND Window, TControl* Control) {
     RemovePropW(Window, ControlProperty);
 }
 
+SIZE TextExtent(HGDIOBJ Font, const std::wstring& Text, int Width, UINT Format) {
+  HDC Dc = GetDC(nullptr);
+  HGDIOBJ Previous = SelectObject(Dc, Font ? Font : GetStockObject(SYSTEM_FONT));
+  RECT Extent{0, 0, Width, 0};
+  DrawTextW(Dc, Text.c_str(), static_cast<int>(Text.size()), &Extent, DT_CALCRECT | Format);
+  SelectObject(Dc, Previous);
+  ReleaseDC(nullptr, Dc);
+  return {Extent.right - Extent.left, Extent.bottom - Extent.top};
+}
+
 // Made once and kept while the program runs, as every control may use it.
 HFONT SystemControlFont() {
   static const HFONT Font = [] {

@@ -14,16 +14,9 @@ void TLabel::SetCaption(const std::string& Caption) { SetCaptionOf(*this, Captio
 // Measured as the label draws itself: its font, no prefixes, tabs expanded.
 void TLabel::AdjustSize() {
   HWND Window = Native().Window;
-  const std::wstring Text = WindowText(Window);
-  HDC Dc = GetDC(Window);
-  auto Font = reinterpret_cast<HGDIOBJ>(SendMessageW(Window, WM_GETFONT, 0, 0));
-  HGDIOBJ Previous = SelectObject(Dc, Font ? Font : GetStockObject(SYSTEM_FONT));
-  RECT Extent{};
-  DrawTextW(Dc, Text.c_str(), static_cast<int>(Text.size()), &Extent,
-            DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
-  SelectObject(Dc, Previous);
-  ReleaseDC(Window, Dc);
-  SetWindowPos(Window, nullptr, 0, 0, Extent.right, Extent.bottom,
+  const SIZE Extent = TextExtent(reinterpret_cast<HGDIOBJ>(SendMessageW(Window, WM_GETFONT, 0, 0)),
+                                 WindowText(Window), 0, DT_NOPREFIX | DT_EXPANDTABS);
+  SetWindowPos(Window, nullptr, 0, 0, Extent.cx, Extent.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

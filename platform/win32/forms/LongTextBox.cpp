@@ -30,15 +30,8 @@ RECT TextLimits() {
 // Text's size in the system's message font, wrapped within Width; with
 // AnyWhere, words wider than Width are broken as an edit breaks them.
 SIZE MeasuredText(const std::wstring& Text, int Width, bool AnyWhere) {
-  HDC Dc = GetDC(nullptr);
-  HGDIOBJ Previous = SelectObject(Dc, SystemControlFont());
-  RECT Extent{0, 0, Width, 0};
-  DrawTextW(
-      Dc, Text.c_str(), static_cast<int>(Text.size()), &Extent,
-      DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS | (AnyWhere ? DT_EDITCONTROL : 0));
-  SelectObject(Dc, Previous);
-  ReleaseDC(nullptr, Dc);
-  return {Extent.right - Extent.left, Extent.bottom - Extent.top};
+  return TextExtent(SystemControlFont(), Text, Width,
+                    DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS | (AnyWhere ? DT_EDITCONTROL : 0));
 }
 
 // An edit shows a line break only as "\r\n".

@@ -72,6 +72,10 @@ void BindWindowToControl(HWND Window, TControl* Control);
 // The font every control starts with: the system's message font.
 HFONT SystemControlFont();
 
+// The size Text takes drawn in Font (the system font when null) by
+// DrawTextW with Format, within Width when it wraps.
+SIZE TextExtent(HGDIOBJ Font, const std::wstring& Text, int Width, UINT Format);
+
 // Handles what child controls tell their parent window: notifications
 // (WM_COMMAND), which go to each control's HandleCommand, and the colours
 // to draw with (WM_CTLCOLOR*). Every window that holds controls passes its
