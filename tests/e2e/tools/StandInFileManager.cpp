@@ -1,7 +1,7 @@
 // stand_in_file_manager RECORD: a file manager as the notice's action finds
 // one on the session bus, owning org.freedesktop.FileManager1. It prints
 // "ready" once the name is its own, and writes each call it is asked as
-// lines to RECORD: the method, each URI, then the startup id. RECORD
+// lines to RECORD: the method, each URI, then "startup-id=ID". RECORD
 // appears whole (written beside it, then renamed), so a test waits for it.
 #include <gio/gio.h>
 #include <glib/gstdio.h>
@@ -30,7 +30,7 @@ void Called(GDBusConnection* /*Bus*/, const gchar* /*Sender*/, const gchar* /*Pa
   std::string Lines = std::string(Method) + "\n";
   for (const gchar** Uri = Uris; *Uri; ++Uri)
     Lines += std::string(*Uri) + "\n";
-  Lines += std::string(StartupId) + "\n";
+  Lines += "startup-id=" + std::string(StartupId) + "\n";
   g_free(Uris);
   const std::string Part = Record + ".part";
   if (g_file_set_contents(Part.c_str(), Lines.c_str(), -1, nullptr))
