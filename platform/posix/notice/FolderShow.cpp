@@ -12,7 +12,7 @@ using TDone = std::function<void(const std::optional<TNoticeText>& Failure)>;
 
 void Open(const std::string& Opener, const std::string& Folder, const std::string& Saved,
           TDone Done) {
-  OpenFolderWith(Opener, Folder, [Folder, Saved, Done](const TOpenerEnd& End) {
+  OpenFolderWith(Opener, Folder, [Folder, Saved, Done = std::move(Done)](const TOpenerEnd& End) {
     if (!End.Failure.empty())
       Done(FolderNotShownNotice(Folder, Saved, End.Failure));
     else if (End.Status != 0)
