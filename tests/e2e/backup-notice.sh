@@ -9,7 +9,8 @@
 # the action opens the folder through the real xdg-open; with one that
 # fails, a second notice says so with the folder and the file; with a file
 # manager on the bus (a stand-in owning its freedesktop name) the action asks
-# it to show the file, by its file URI. One whose terminal ends at once,
+# it to show the file, by its file URI, and one that refuses is followed by
+# xdg-open. One whose terminal ends at once,
 # before command.com takes the command, says that the backup did not start.
 source "$(dirname "$0")/lib/harness.sh"
 
@@ -180,11 +181,18 @@ expected="無法打開資料夾 Cannot open the folder|無法打開資料夾 $re
 [[ $seen == "$expected" ]] || e2e_fail "the notice was"$'\n'"$seen"$'\n'"instead of"$'\n'"$expected"
 e2e_log "notice: $seen"
 
+# A file manager on the bus, recording into $1, refusing with $2 if given;
+# sets $file_manager (its process).
+start_file_manager() {
+  "$E2E_BIN_DIR/stand_in_file_manager" "$@" >"$1.log" 2>&1 &
+  file_manager=$!
+  file_manager_ready() { grep -qx ready "$1.log"; }
+  wait_until 10 file_manager_ready "$1" ||
+    e2e_fail "the stand-in file manager did not start (log: $(<"$1.log"))"
+}
+
 e2e_log "a file manager on the bus: the action shows the file in it"
-"$E2E_BIN_DIR/stand_in_file_manager" "$E2E_RUN/shown" >"$E2E_RUN/file-manager.log" 2>&1 &
-file_manager_ready() { grep -qx ready "$E2E_RUN/file-manager.log"; }
-wait_until 10 file_manager_ready ||
-  e2e_fail "the stand-in file manager did not start (log: $(<"$E2E_RUN/file-manager.log"))"
+start_file_manager "$E2E_RUN/shown"
 # "#" ends a URI's path unless escaped.
 completed_backup_offering '2024#0706'
 dunstctl action 0
@@ -195,6 +203,19 @@ expected="ShowItems"$'\n'"file://$real_drive/shop2024%230706.sql"$'\n'"startup-i
   e2e_fail "the file manager was asked"$'\n'"$(<"$E2E_RUN/shown")"$'\n'"instead of"$'\n'"$expected"
 dunstctl close-all
 e2e_log "the file manager was asked: $(paste -sd ' ' "$E2E_RUN/shown")"
+
+e2e_log "a file manager that cannot show the file: xdg-open opens the folder"
+stop_pid "$file_manager" 2
+start_file_manager "$E2E_RUN/refused" "The file cannot be shown"
+folder_program stand-in-files "$E2E_RUN/files"
+rm "$E2E_RUN/opened"
+completed_backup_offering 20240707
+dunstctl action 0
+wait_until 10 opened || e2e_fail "after the file manager's refusal nothing was opened"
+[[ $(<"$E2E_RUN/opened") == "$real_drive" && -s $E2E_RUN/refused ]] ||
+  e2e_fail "after the file manager's refusal $(<"$E2E_RUN/opened") was opened, not $real_drive"
+dunstctl close-all
+e2e_log "its action opened $real_drive"
 
 e2e_log "a terminal that ends at once: the backup did not start"
 ln -sfn "$(type -P false)" "$E2E_RUN/terminal-choice/x-terminal-emulator"

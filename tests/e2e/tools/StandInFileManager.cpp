@@ -1,8 +1,10 @@
-// stand_in_file_manager RECORD: a file manager as the notice's action finds
-// one on the session bus, owning org.freedesktop.FileManager1. It prints
-// "ready" once the name is its own, and writes each call it is asked as
-// lines to RECORD: the method, each URI, then "startup-id=ID". RECORD
-// appears whole (written beside it, then renamed), so a test waits for it.
+// stand_in_file_manager RECORD [REFUSAL]: a file manager as the notice's
+// action finds one on the session bus, owning org.freedesktop.FileManager1.
+// It prints "ready" once the name is its own, and writes each call it is
+// asked as lines to RECORD: the method, each URI, then "startup-id=ID".
+// RECORD appears whole (written beside it, then renamed), so a test waits
+// for it. With REFUSAL it answers every call with that error message, as a
+// file manager that cannot show the file does.
 #include <gio/gio.h>
 #include <glib/gstdio.h>
 
@@ -20,6 +22,7 @@ constexpr char Interface[] = R"(<node>
 </node>)";
 
 std::string Record;
+std::string Refusal;
 
 void Called(GDBusConnection* /*Bus*/, const gchar* /*Sender*/, const gchar* /*Path*/,
             const gchar* /*Interface*/, const gchar* Method, GVariant* Parameters,
@@ -35,7 +38,11 @@ void Called(GDBusConnection* /*Bus*/, const gchar* /*Sender*/, const gchar* /*Pa
   const std::string Part = Record + ".part";
   if (g_file_set_contents(Part.c_str(), Lines.c_str(), -1, nullptr))
     g_rename(Part.c_str(), Record.c_str());
-  g_dbus_method_invocation_return_value(Invocation, nullptr);
+  if (Refusal.empty())
+    g_dbus_method_invocation_return_value(Invocation, nullptr);
+  else
+    g_dbus_method_invocation_return_error_literal(Invocation, G_DBUS_ERROR, G_DBUS_ERROR_FAILED,
+                                                  Refusal.c_str());
 }
 
 void Acquired(GDBusConnection* /*Bus*/, const gchar* /*Name*/, gpointer /*Data*/) {
@@ -50,9 +57,10 @@ void Lost(GDBusConnection* /*Bus*/, const gchar* /*Name*/, gpointer Loop) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2)
+  if (argc != 2 && argc != 3)
     return 2;
   Record = argv[1];
+  Refusal = argc == 3 ? argv[2] : "";
   GMainLoop* Loop = g_main_loop_new(nullptr, FALSE);
   GDBusConnection* Bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
   if (!Bus)
