@@ -10,8 +10,8 @@
 # fails, a second notice says so with the folder and the file; with a file
 # manager on the bus (a stand-in owning its freedesktop name) the action asks
 # it to show the file, by its file URI, and one that refuses is followed by
-# xdg-open. One whose terminal ends at once,
-# before command.com takes the command, says that the backup did not start.
+# xdg-open. One whose terminal ends at once, before command.com takes the
+# command, says that the backup did not start.
 source "$(dirname "$0")/lib/harness.sh"
 
 e2e_begin backup-notice window
