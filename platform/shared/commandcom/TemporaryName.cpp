@@ -48,15 +48,21 @@ std::string TemporaryName(std::string_view Name, TFoldCase Fold, const TTemporar
   return Temporary;
 }
 
-bool IsTemporaryOf(std::string_view Candidate, std::string_view Name, TFoldCase Fold) {
+bool IsTemporaryOf(std::string_view Candidate, std::string_view Name, TFoldCase Fold,
+                   std::size_t Room) {
   if (Candidate.size() < Added || !Candidate.starts_with('.'))
     return false;
   const std::size_t Shown = Candidate.size() - Added;
   const std::string_view Tail = Candidate.substr(1 + Shown);
   const std::string Folded = Fold(Name);
-  return Tail.starts_with(Word) && Tail.substr(Word.size(), DigestLength) == Digest(Folded) &&
-         Tail[Word.size() + DigestLength] == '-' &&
-         Tail.substr(Word.size() + DigestLength + 1).find_first_not_of(Letters) ==
-             std::string_view::npos &&
-         std::string_view(Folded).starts_with(Fold(Candidate.substr(1, Shown)));
+  if (!Tail.starts_with(Word) || Tail.substr(Word.size(), DigestLength) != Digest(Folded) ||
+      Tail[Word.size() + DigestLength] != '-' ||
+      Tail.substr(Word.size() + DigestLength + 1).find_first_not_of(Letters) !=
+          std::string_view::npos)
+    return false;
+  // The whole name, or its start cut where the room ran out: less than a
+  // character (four bytes at most) was left.
+  const std::string FoldedShown = Fold(Candidate.substr(1, Shown));
+  return FoldedShown == Folded ||
+         (std::string_view(Folded).starts_with(FoldedShown) && Candidate.size() + 3 >= Room);
 }

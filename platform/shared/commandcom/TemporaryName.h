@@ -31,6 +31,7 @@ constexpr std::size_t LongestEntryName = 255;
 // Random, at most Room bytes long (when Room leaves any of Name to show).
 std::string TemporaryName(std::string_view Name, TFoldCase Fold, const TTemporaryRandom& Random,
                           std::size_t Room = LongestEntryName);
-// Candidate is a name TemporaryName gives for Name or for a name that is
-// Name in other case.
-bool IsTemporaryOf(std::string_view Candidate, std::string_view Name, TFoldCase Fold);
+// Candidate is a name TemporaryName gives, in the same Room, for Name or
+// for a name that is Name in other case.
+bool IsTemporaryOf(std::string_view Candidate, std::string_view Name, TFoldCase Fold,
+                   std::size_t Room = LongestEntryName);

@@ -169,6 +169,7 @@ bool LooksLikeTemporary(HANDLE File) {
 void RemoveLeftovers(const std::string& Target) {
   const std::size_t Start = NameStart(Target);
   const std::string Folder = Target.substr(0, Start), Name = Target.substr(Start);
+  const std::size_t Room = RoomFor(Target);
   WIN32_FIND_DATAA Found{};
   // The system matches the pattern whatever the case.
   const HANDLE Search = FindFirstFileA((Folder + ".*").c_str(), &Found);
@@ -176,7 +177,7 @@ void RemoveLeftovers(const std::string& Target) {
     return;
   std::vector<std::string> Leftovers;
   do {
-    if (IsTemporaryOf(Found.cFileName, Name, UpperCaseName))
+    if (IsTemporaryOf(Found.cFileName, Name, UpperCaseName, Room))
       Leftovers.push_back(Folder + Found.cFileName);
   } while (FindNextFileA(Search, &Found));
   FindClose(Search);
