@@ -163,9 +163,10 @@ bool LooksLikeTemporary(HANDLE File) {
 // Removes the hidden files beside Target named as its temporaries (in any
 // case) that nobody has open. The name is the mark here: a named stream,
 // NTFS's mark on a file, is a file of its own beside it under Wine, where
-// it would outlive the rename and be left over itself. Opened exclusively,
-// a file still written is refused; a link is removed itself, never
-// followed. What cannot be removed stays, and is no reason to stop.
+// it would outlive the rename and be left over itself, and Wine keeps no
+// temporary attribute. Opened exclusively, a file still written is
+// refused; a link is neither followed nor removed. What cannot be removed
+// stays, and is no reason to stop.
 void RemoveLeftovers(const std::string& Target) {
   const std::size_t Start = NameStart(Target);
   const std::string Folder = Target.substr(0, Start), Name = Target.substr(Start);
