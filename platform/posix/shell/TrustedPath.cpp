@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -105,8 +106,10 @@ std::string ModeText(mode_t Mode) {
   return Text;
 }
 
-std::optional<std::string> TrustedProgramPath(const std::string& Program, std::string* Error) {
-  std::vector<std::string> Pending = StepsLastFirst(AbsolutePath(Program));
+std::optional<std::string> TrustedProgramPath(const std::string& Path, std::string* Error) {
+  std::vector<std::string> Pending = StepsLastFirst(AbsolutePath(Path));
+  // Named in the sentences as found, from "/".
+  const std::string Program = std::filesystem::path(AbsolutePath(Path)).lexically_normal();
   std::string Real;  // empty for "/"
   struct stat Status {};
   if (lstat("/", &Status) != 0) {

@@ -35,10 +35,10 @@ bool IsLocalStaffFolder(const std::string& Folder, const struct stat& Status);
 // Permission bits as four octal digits, "0775".
 std::string ModeText(mode_t Mode);
 
-// The real path of Program (a path to an executable file, relative to the
+// The real path of the program at Path (an executable file, relative to the
 // current folder or absolute), when it and every folder it is reached
 // through pass the rule: each folder from "/" is judged before a name is
 // looked up in it, so the folders holding the links on the way count too.
 // Otherwise nothing, with *Error set to one sentence naming the first
 // folder, or the program, that fails and what is wrong with it.
-std::optional<std::string> TrustedProgramPath(const std::string& Program, std::string* Error);
+std::optional<std::string> TrustedProgramPath(const std::string& Path, std::string* Error);
