@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "posix/shell/ExecutableSearch.h"
@@ -90,8 +91,7 @@ TTrust FileTrust(const struct stat& Status) {
 }
 
 bool IsLocalStaffFolder(const std::string& Folder, const struct stat& Status) {
-  constexpr std::string_view Local = "/usr/local";
-  if (Folder != Local && !Folder.starts_with(std::string(Local) + "/"))
+  if (Folder != "/usr/local" && !Folder.starts_with("/usr/local/"))
     return false;
   if (!S_ISDIR(Status.st_mode) || Status.st_uid != 0 || (Status.st_mode & S_ISGID) == 0 ||
       (Status.st_mode & S_IWOTH) != 0)
@@ -133,7 +133,9 @@ std::optional<std::string> TrustedProgramPath(const std::string& Path, std::stri
       Real.erase(Real.empty() ? 0 : Real.rfind('/'));
       continue;
     }
-    const std::string Next = Real + "/" + Name;
+    std::string Next = Real;
+    Next += '/';
+    Next += Name;
     if (lstat(Next.c_str(), &Status) != 0) {
       Fail(Error, CannotCheckFolderMessage(Next, std::strerror(errno)));
       return std::nullopt;
@@ -162,7 +164,7 @@ std::optional<std::string> TrustedProgramPath(const std::string& Path, std::stri
         return std::nullopt;
       AtFile = true;
     }
-    Real = Next;
+    Real = std::move(Next);
   }
   return Real.empty() ? "/" : Real;
 }
