@@ -21,7 +21,7 @@ TEST_F(CommandComTest, FindsTheProgramAndPassesItsStatusOn) {
       {"found with .exe added", "/c withexe", 0, "withexe.exe\n"},
       {"found with .bat added", "/c withbat", 0, "withbat.bat\n"},
       {"the name as given comes before an added extension", "/c prefer", 0, "prefer\n"},
-      {"the current folder comes before PATH", "here", 0, "current folder here\n"},
+      {"the current folder comes before PATH", "/c here", 0, "current folder here\n"},
       {"a relative path with backslashes", R"(/c sub\tool)", 0, "sub tool\n"},
       // Looked up first, so no empty dump file is left behind.
       {"a missing program creates no file", "/c nosuch x > out.txt", 1, "",
