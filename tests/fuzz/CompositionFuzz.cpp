@@ -84,6 +84,19 @@ void RequireReadAsMeant(const std::vector<std::string>& Words, const TBackupRequ
   Require(Reading.Databases == std::vector<std::string>{Request.Database});
 }
 
+void RequireDumpCommand(std::string_view Command, const TBackupRequest& Request,
+                        const std::string& Password, const std::string& Extension) {
+  const std::optional<TCommand> Parsed = ParseCommand(Command);
+  Require(Parsed.has_value());
+  Require(Parsed->Words == ExpectedWords(Request, Password));
+  const std::string Target = DumpFolder + Request.Database + Request.DateStamp + Extension;
+  Require(Parsed->Redirections == std::vector<TRedirection>{{TRedirectionKind::Output, Target}});
+  const std::optional<std::string> File = MapDrivePathInto(Target, Root, nullptr);
+  Require(File == std::string(Root) + "/" + Request.Database + Request.DateStamp + Extension);
+  const std::optional<std::string> Program = MapDrivePathInto(DumpToolPath, Root, nullptr);
+  Require(Program == std::string(Root) + "/mysql/bin/mysqldump");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
