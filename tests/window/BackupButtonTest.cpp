@@ -348,6 +348,19 @@ TEST_F(BackupButton, AsksAboutAnythingAtTheDumpsPlace) {
   }
 }
 
+// Drive C:'s folder open to others fails its checks, so nothing in it is
+// taken for an earlier dump and no question comes; command.com then names
+// the folder in its window and writes nothing.
+TEST_F(BackupButton, AsksNothingAboutADumpInADriveFolderOthersCanWrite) {
+  std::ofstream(DriveC / "shop20040305.sql") << "-- an earlier dump\n";
+  fs::permissions(DriveC, fs::perms::all);
+  Type(Example);
+  const std::vector<TSeenBox> Boxes = Press({PressEnter, PressEscape});
+  fs::permissions(DriveC, fs::perms::owner_all);
+  ASSERT_EQ(Boxes.size(), 1u);
+  ExpectLaunched({Expected(Example)});
+}
+
 // Drive C: has one name whatever its case, as on Windows: an earlier dump
 // saved as SHOP20040305.SQL is the file this backup would replace.
 TEST_F(BackupButton, AsksAboutTheDumpsNameWrittenInAnotherCase) {
