@@ -73,7 +73,9 @@ void TForm1::Button2Click(TObject*) {
   ShowMessage(BuildPreviewText(Request));
 
   // Whatever would refuse the launch is known before the question below:
-  // nobody is asked to replace a file by a backup that cannot start.
+  // nobody is asked to replace a file by a backup that cannot start. (A
+  // drive folder that fails its checks holds no file to ask about here;
+  // command.com names the folder in its window.)
   const std::string Parameters = BuildLaunchParameters(Request);
   std::intptr_t Result =
       ResultCode(CheckShellExecuteA("open", "command.com", Parameters.c_str(), "", SW_SHOWNORMAL));
