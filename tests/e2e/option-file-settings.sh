@@ -2,8 +2,11 @@
 # The README's recipes in ~/.my.cnf, each through the window against the
 # real server, with no port in the environment: a port given only in the
 # file reaches the server, and so does a socket with the host typed as
-# localhost (each seen as the dump's session there, waiting on a table
-# lock, and each dump restoring equal). `single-transaction` in the dump
+# localhost, and so does TLS checked against the server's certificate
+# authority, for an account that the server admits only over TLS (each
+# seen as the dump's session there, waiting on a table lock, and each dump
+# restoring equal); with another authority named, the utility refuses the
+# server's certificate and the backup fails. `single-transaction` in the dump
 # utility's group reaches the utility: its dump waits at the last table's
 # rows instead of at LOCK TABLES, and while that dump stands mid-way (the
 # utility stopped once the server has answered it) an INSERT from another
@@ -12,7 +15,7 @@
 source "$(dirname "$0")/lib/harness.sh"
 
 e2e_begin option-file-settings window
-e2e_start_server
+e2e_start_server --tls
 port=$E2E_PORT
 # dbbackup gets no port: only the file can name one.
 E2E_PORT=
@@ -159,5 +162,41 @@ write_cnf <<CNF
 port=$port
 CNF
 backup_beside_writer "the default table locks" 20240704 "LOCK TABLES" waits
+
+# Last: the failing backup below leaves its terminal open.
+e2e_sql -e "ALTER USER '$SAMPLE_ACCOUNT'@'127.0.0.1' REQUIRE SSL"
+! MYSQL_PWD=$SAMPLE_PASSWORD mariadb --no-defaults --skip-ssl --host=127.0.0.1 --port="$port" \
+  --user="$SAMPLE_ACCOUNT" -e 'SELECT 1' 2>/dev/null ||
+  e2e_fail "the server admits the sample account without TLS"
+write_cnf <<CNF
+[client]
+port=$port
+ssl-ca=$E2E_RUN/db/tls/ca.pem
+ssl-verify-server-cert
+CNF
+held_backup_reaches_server "TLS in ~/.my.cnf" 127.0.0.1 20240705 "127.0.0.1:*"
+
+other_ca=$E2E_RUN/other-ca.pem
+openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj "/CN=another authority" \
+  -keyout "$E2E_RUN/other-ca-key.pem" -out "$other_ca" >/dev/null 2>&1 ||
+  e2e_fail "could not make another certificate authority"
+write_cnf <<CNF
+[client]
+port=$port
+ssl-ca=$other_ca
+ssl-verify-server-cert
+CNF
+stamp=20240706
+printf '%s' "$stamp" | set_field "$DBBACKUP_WINDOW" stamp
+e2e_press_answering_preview "another authority"
+e2e_wait_for_terminal "$SAMPLE_DATABASE$stamp"
+refused=
+refused_shown() {
+  text=$(terminal_text "$terminal" "$terminals") &&
+    [[ $text == *"Press Enter"* ]] && refused=$(grep -F 'TLS/SSL error' <<<"$text")
+}
+wait_until 30 refused_shown ||
+  e2e_fail "another authority: the terminal shows no refused certificate:"$'\n'"${text:-nothing}"
+e2e_log "another authority: the utility says ${refused}"
 e2e_expect_window_usable
 e2e_log "PASS"
