@@ -184,11 +184,13 @@ e2e_utilities_of() {
 # command.com's note under a failed command with exit status $1 whose
 # output was to go to $2 (as the command names it: c:\...): "kept" when an
 # earlier file of that name was left as it was, "nothing" when there was
-# none.
+# none, "gone" when there was one and it is gone; it ends with $4, the
+# program's own last line of error output, when given. $5, when given, is
+# the file's place on this system at the end.
 e2e_failure_note() {
-  local status=$1 target
+  local status=$1 target said=${4:-}
   # The drive C: file is named as typed and as it is on this system.
-  target="$2 ($(e2e_real_drive_file "$2"))"
+  target="$2 (${5:-$(e2e_real_drive_file "$2")})"
   case $3 in
     kept)
       printf '命令失敗 (結束代碼 %s)。原有的 %s 已保留。按 Enter 關閉此視窗。\n' "$status" "$target"
@@ -200,8 +202,14 @@ e2e_failure_note() {
       printf 'The command failed (exit code %s). Nothing was written to %s. Press Enter to close this window.\n' \
         "$status" "$target"
       ;;
+    gone)
+      printf '命令失敗 (結束代碼 %s)。沒有寫入 %s，原有的檔案也已不在。按 Enter 關閉此視窗。\n' "$status" "$target"
+      printf 'The command failed (exit code %s). Nothing was written to %s, and the earlier file is gone. Press Enter to close this window.\n' \
+        "$status" "$target"
+      ;;
     *) return 1 ;;
   esac
+  [[ -z $said ]] || printf '%s\n' "$said"
 }
 
 # What the dump utility says when the server refuses the sample account's
