@@ -4,14 +4,16 @@
 # service yet, a backup completes and nothing is printed; then a completed
 # backup shows one notice naming the file on this system, its size and
 # time, whose action opens the file's folder (a stand-in xdg-open on PATH
-# records what it was asked to open); a failed one shows the reason and
-# that the earlier file was kept; one whose terminal ends at once, before
-# command.com takes the command, says that the backup did not start.
+# records what it was asked to open); a failed one (access denied over an
+# earlier dump, an unknown database) shows the reason, what became of the
+# file, and the utility's own last line; one whose terminal ends at once,
+# before command.com takes the command, says that the backup did not start.
 source "$(dirname "$0")/lib/harness.sh"
 
 e2e_begin backup-notice window
-command -v dunst >/dev/null || e2e_fail "dunst is not installed (scripts/setup installs it)"
 e2e_start_server
+# Granted but never created: the account may use it, the server has none.
+e2e_sql -e "GRANT SELECT ON \`gone\`.* TO '$SAMPLE_ACCOUNT'@'127.0.0.1'"
 
 # A bus that activates nothing: a service runs only once the test starts it.
 bus=$E2E_RUN/bus
@@ -64,23 +66,13 @@ shown=$(render_terminal_log "$log")
 [[ $shown == "$(e2e_target_line "$(e2e_typed_dump_file "$SAMPLE_DATABASE" 20240701)")" ]] ||
   e2e_fail "without a service the terminal showed"$'\n'"$shown"
 
-HOME=$E2E_RUN/home dunst >"$E2E_RUN/dunst.log" 2>&1 &
-service_up() { dunstctl count displayed >/dev/null 2>&1; }
-wait_until 10 service_up || e2e_fail "dunst did not start (log: $(<"$E2E_RUN/dunst.log"))"
-displayed() { [[ $(dunstctl count displayed) == "$1" ]]; }
-# The newest notice, closed, as "summary|body".
-newest_notice() {
-  dunstctl close-all
-  dunstctl history | python3 -c 'import json, sys
-notice = max(json.load(sys.stdin)["data"][0], key=lambda n: n["id"]["data"])
-print(notice["summary"]["data"] + "|" + notice["body"]["data"].replace("\n", "\\n"))'
-}
+e2e_start_notice_service
 
 e2e_log "a completed backup"
 backup "$SAMPLE_PASSWORD" 20240702
 e2e_press_answering_preview "the completed backup"
 wait_for_dump "$dump" 60 "$E2E_DRIVE" || e2e_fail "no complete dump in $dump"
-wait_until 20 displayed 1 || e2e_fail "no notice was shown for the completed backup"
+wait_until 20 e2e_notices_displayed 1 || e2e_fail "no notice was shown for the completed backup"
 screenshot "$E2E_OUT/1-notice.png"
 dunstctl action 0
 opened() { [[ -s $E2E_RUN/opened ]]; }
@@ -88,26 +80,39 @@ wait_until 10 opened || e2e_fail "the notice's action opened nothing"
 [[ $(<"$E2E_RUN/opened") == "$real_drive" ]] ||
   e2e_fail "the notice's action opened $(<"$E2E_RUN/opened"), not $real_drive"
 size=$(awk -v bytes="$(stat -c %s "$dump")" 'BEGIN { printf "%.1f", bytes / 1e6 }')
-seen=$(newest_notice)
+seen=$(e2e_newest_notice)
 [[ $seen =~ ^"備份完成 Backup complete|$real_drive/shop20240702.sql\\n$size MB，"[0-9]+" 秒 ($size MB in "[0-9]+" s)"$ ]] ||
   e2e_fail "the completed backup's notice was"$'\n'"$seen"
 e2e_log "notice: $seen; its action opened $real_drive"
 
-e2e_log "a failed backup over an earlier dump"
-backup not-the-password 20240702
-e2e_press_and_answer "$E2E_OUT/2-box" "the failed backup" command.com ok yes
-wait_until 20 displayed 1 || e2e_fail "no notice was shown for the failed backup"
-seen=$(newest_notice)
-expected="備份失敗 Backup failed|命令失敗 (結束代碼 2) The command failed (exit code 2)\\n原有的檔案已保留 The earlier file was kept: $real_drive/shop20240702.sql"
-[[ $seen == "$expected" ]] || e2e_fail "the failed backup's notice was"$'\n'"$seen"$'\n'"instead of"$'\n'"$expected"
-e2e_log "notice: $seen"
+# Failed backups, one row each: name | database | password | stamp |
+# answers to the boxes (a replace question where an earlier dump is there)
+# | what became of the file, up to its place | the utility's last line,
+# which ends the notice.
+rows=(
+  "access denied, over an earlier dump|$SAMPLE_DATABASE|not-the-password|20240702|ok yes|原有的檔案已保留 The earlier file was kept: |$E2E_ACCESS_DENIED"
+  "unknown database, no earlier dump|gone|$SAMPLE_PASSWORD|20240704|ok|沒有寫入任何檔案 Nothing was written to |mysqldump: Got error: 1049: \"Unknown database 'gone'\" when selecting the database"
+)
+for row in "${rows[@]}"; do
+  IFS='|' read -r name database password stamp answers outcome said <<<"$row"
+  e2e_log "a failed backup: $name"
+  file=$(dump_file_of "$E2E_DRIVE" "$database" "$stamp")
+  fill_backup_form "$DBBACKUP_WINDOW" "$SAMPLE_HOST" "$SAMPLE_ACCOUNT" "$password" "$database" "$stamp"
+  e2e_press_and_answer "$E2E_OUT/2-$database-box" "$name" command.com $answers
+  wait_until 20 e2e_notices_displayed 1 || e2e_fail "$name: no notice was shown"
+  screenshot "$E2E_OUT/2-$database-notice.png"
+  seen=$(e2e_newest_notice)
+  expected="備份失敗 Backup failed|命令失敗 (結束代碼 2) The command failed (exit code 2)\\n$outcome$real_drive/$(basename "$file")\\n$said"
+  [[ $seen == "$expected" ]] || e2e_fail "$name: the notice was"$'\n'"$seen"$'\n'"instead of"$'\n'"$expected"
+  e2e_log "notice: $seen"
+done
 
 e2e_log "a terminal that ends at once: the backup did not start"
 ln -sfn "$(type -P false)" "$E2E_RUN/terminal-choice/x-terminal-emulator"
 backup "$SAMPLE_PASSWORD" 20240703
 e2e_press_answering_preview "the backup that never starts"
-wait_until 20 displayed 1 || e2e_fail "no notice was shown for the backup that never started"
-seen=$(newest_notice)
+wait_until 20 e2e_notices_displayed 1 || e2e_fail "no notice was shown for the backup that never started"
+seen=$(e2e_newest_notice)
 expected="備份沒有開始 Backup did not start|終端機沒有執行備份命令，沒有寫入任何檔案，請再試一次。\nThe terminal did not run the backup command; nothing was written. Try again."
 [[ $seen == "$expected" ]] || e2e_fail "the notice was"$'\n'"$seen"$'\n'"instead of"$'\n'"$expected"
 [[ ! -e $dump ]] || e2e_fail "$dump exists although no backup started"

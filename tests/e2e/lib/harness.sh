@@ -115,6 +115,29 @@ e2e_start_session_bus() {
   DBBACKUP_ENVIRONMENT+=("DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS")
 }
 
+# A real notification service, dunst, on the test's X server and session
+# bus, keeping its settings in the run's home folder.
+e2e_start_notice_service() {
+  command -v dunst >/dev/null || e2e_fail "dunst is not installed (scripts/setup installs it)"
+  mkdir -p "$E2E_RUN/home"
+  HOME=$E2E_RUN/home dunst >"$E2E_RUN/dunst.log" 2>&1 &
+  e2e_notice_service_up() { dunstctl count displayed >/dev/null 2>&1; }
+  wait_until 10 e2e_notice_service_up || e2e_fail "dunst did not start (log: $(<"$E2E_RUN/dunst.log"))"
+}
+
+# $1 notices are on the screen.
+e2e_notices_displayed() { [[ $(dunstctl count displayed) == "$1" ]]; }
+
+# The newest notice, closed, as "summary|body", the body's line ends as \n.
+# The body is kept as it was sent, in markup where the service takes it (a
+# quotation mark as &quot;), and given as the text the service shows.
+e2e_newest_notice() {
+  dunstctl close-all
+  dunstctl history | python3 -c 'import html, json, sys
+notice = max(json.load(sys.stdin)["data"][0], key=lambda n: n["id"]["data"])
+print(notice["summary"]["data"] + "|" + html.unescape(notice["body"]["data"]).replace("\n", "\\n"))'
+}
+
 # The terminal dbbackup opens is the desktop's choice, x-terminal-emulator
 # on PATH. The tests read what xterm logs, so they choose xterm on a PATH
 # of their own, whatever this machine has chosen; a test that sets
