@@ -9,7 +9,9 @@
 // window of its own, as ShellExecuteA does), a failed command waits for
 // Enter so its error stays readable, under a note that says what became of
 // the file it was to replace; started from a console others use (a prompt),
-// it never waits.
+// it never waits. In a window of its own, too, a command whose output
+// went to a file ends with a notice from the notification area that says
+// what became of it (Notice.h).
 //
 // The password on the command line reaches the dump utility as typed: a
 // process's command line is readable by its own user and administrators
@@ -19,6 +21,7 @@
 // password. It knows no built-in commands, pipes or command chaining.
 #include <windows.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +29,7 @@
 #include "shared/commandcom/CommandMessages.h"
 #include "shared/commandcom/CommandRun.h"
 #include "shared/shell/CommandLine.h"
+#include "win32/commandcom/Notice.h"
 #include "win32/commandcom/StopEvents.h"
 #include "win32/commandcom/TerminalWrite.h"
 #include "win32/commandcom/Win32CommandSystem.h"
@@ -56,10 +60,18 @@ void ShowError(const std::string& Text) {
 
 struct TCommandResult {
   int Status = 1;
+  // command.com was told to stop while the program ran.
+  bool Stopped = false;
   // The last ">" target, as it stood before the command.
   std::optional<TOutputTarget> Replaced;
+  // command.com's own sentence when it failed the command itself.
+  std::string Reason;
   // The program's last line of error output when it failed.
   std::string ProgramSaid;
+  // The last ">" target once settled: where it is, and the size written.
+  std::optional<TSettledTarget> Settled;
+  // How long the program ran.
+  std::chrono::seconds Elapsed{0};
 };
 
 bool IsThere(const std::string& Path) {
@@ -69,6 +81,7 @@ bool IsThere(const std::string& Path) {
 TCommandResult Fail(TCommandResult Result, const std::string& Error) {
   ShowError(Error);
   Result.Status = 1;
+  Result.Reason = Error;
   return Result;
 }
 
@@ -91,15 +104,38 @@ TCommandResult RunCommand(std::string_view Parameters) {
   // rather than ending command.com at once.
   const TStopGuard Guard;
   TWin32CommandSystem System;
+  const auto Start = std::chrono::steady_clock::now();
   const TRunOutcome Outcome = RunParsedCommand(System, *Parsed);
+  Result.Elapsed =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - Start);
   Result.Status = Outcome.Status;
+  Result.Stopped = Outcome.Stopped;
   Result.ProgramSaid = Outcome.ProgramSaid;
+  Result.Settled = Outcome.Settled;
   // The note claims an earlier file only where one is there still.
   if (Result.Replaced && Result.Replaced->Existed)
     Result.Replaced->Gone = !IsThere(Result.Replaced->Typed);
   if (!Outcome.Error.empty())
     return Fail(Result, Outcome.Error);
   return Result;
+}
+
+// The notice of a command whose output went to a file.
+void NoticeOfEnd(const TCommandResult& Result) {
+  if (!Result.Replaced)
+    return;
+  const std::string Place = Result.Settled && !Result.Settled->Path.empty()
+                                ? Result.Settled->Path
+                                : Result.Replaced->Typed;
+  if (Result.Status == 0) {
+    const long long Size = Result.Settled ? Result.Settled->Size : 0;
+    SendNotice(BalloonText(SuccessNotice(Place, Size, Result.Elapsed.count()), Place), false);
+    return;
+  }
+  const TNoticeText Text =
+      FailureNotice(Result.Status, Result.Stopped ? StoppedReason() : Result.Reason, Place,
+                    EarlierFileOf(*Result.Replaced), Result.ProgramSaid);
+  SendNotice(BalloonText(Text, Place), true);
 }
 
 // Waits for a line (or the end) on standard input.
@@ -119,7 +155,15 @@ int main() {
   HoldStopEvents();
   const bool OwnConsole = OwnsItsConsole();
   const std::string CommandLine = Utf8FromWide(GetCommandLineW());
-  const TCommandResult Result = RunCommand(ParametersOf(CommandLine));
+  const std::string_view Parameters = ParametersOf(CommandLine);
+  if (Parameters == std::string(" ") + NoticeSwitch) {
+    const int Shown = NoticeOfInput();
+    if (Shown != 2)
+      return Shown;
+  }
+  const TCommandResult Result = RunCommand(Parameters);
+  if (OwnConsole)
+    NoticeOfEnd(Result);
   // Its window closing: nobody is there to press Enter.
   if (OwnConsole && Result.Status != 0 && StopReason() != TStop::Close) {
     WriteToTerminal(GetStdHandle(STD_ERROR_HANDLE),
