@@ -156,7 +156,7 @@ bool SameIcon(HICON Shown, LPCWSTR Resource, int Width, int Height) {
 }
 
 // The sizes of the images the program's icon Resource holds, from its
-// resource directory, largest first as stored: "256 48 32 16".
+// resource directory, largest first as stored: "256 128 ... 16".
 std::string IconSizes(LPCWSTR Resource) {
 #pragma pack(push, 2)
   struct TEntry {

@@ -72,7 +72,7 @@ same "the frame on the X screen" "195,112 565x375" "$frame"
 report=$(probe window "$title") || fail "the probe could not read the window"
 same "the window" "$(
   cat <<'EOF'
-form DbbackupForm "MySQL 資料庫備份" frame 195,112 client 557x348 at 199,135 sizeable minimize maximize icon MAINICON small MAINICON sizes 256 48 32 16 background #f5f5f5
+form DbbackupForm "MySQL 資料庫備份" frame 195,112 client 557x348 at 199,135 sizeable minimize maximize icon MAINICON small MAINICON sizes 256 128 96 64 48 40 32 24 20 16 background #f5f5f5
   Button 0,0 557x348 groupbox controlparent "" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
     Static 294,64 41x14 noprefix "主機IP" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
     Edit 344,56 121x21 limit 2147483646 tabstop "" font 細明體 -13 charset 136 colour #000000 on #ffffff
