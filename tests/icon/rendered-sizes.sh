@@ -46,7 +46,7 @@ case $mode in
       fail "$built holds"$'\n'"$listing"$'\n'"instead of"$'\n'"$expected"
     for index in "${!sizes[@]}"; do
       size=${sizes[$index]}
-      convert "$built[$index]" "PNG32:$work/picture-$size.png"
+      convert "${built}[$index]" "PNG32:$work/picture-$size.png"
       differing=$(differing_pixels "$size" "$work/picture-$size.png")
       [[ $differing == 0 ]] || fail "the icon's $size-pixel picture is not the drawing at $size: $differing"
     done
