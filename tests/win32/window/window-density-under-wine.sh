@@ -5,8 +5,10 @@
 # window-under-wine.sh starts it. The layout is drawn at 96 per inch: the
 # frame's place, the client area and every control's place and size come
 # out in proportion (a label's size is its text's), to within a pixel;
-# every font's height too; and no control's text is cut off. A screenshot
-# of the window goes to <screenshot.png>.
+# every font's height too; no control's text is cut off, not even a pixel
+# of a glyph's ink beyond its advance, and no two controls overlap. A
+# screenshot of the window goes to <screenshot.png>, which shows each
+# label's ink where the probe found it.
 set -euo pipefail
 
 program=$1
@@ -88,13 +90,24 @@ for i in "${!expected[@]}"; do
   fi
   [[ $line == *" font 細明體 -$font_height "* ]] || fail "control $i's font is not 細明體 -$font_height: $line"
   [[ $line != *" clipped "* ]] || fail "control $i's text is cut off: $line"
+  if [[ $class == Static ]]; then
+    [[ $line == *" ink "* ]] || fail "label $i's ink was not measured: $line"
+    [[ $line != *" cut "* ]] || fail "label $i's ink reaches beyond it: $line"
+  fi
 done
+! grep -E '^ *overlap ' <<<"$report" || fail "controls overlap:"$'\n'"$report"
 
 mkdir -p "$(dirname "$screenshot")"
 painted() {
-  import -window "$id" "$work/shot.png" 2>/dev/null &&
+  import -window "$1" "$work/shot.png" 2>/dev/null &&
     (($(convert "$work/shot.png" -format '%k' info:) > 16))
 }
-wait_until 10 painted || fail "the window was never painted"
+wait_until 10 painted "$id" || fail "the window was never painted"
 mv "$work/shot.png" "$screenshot"
-echo "window '$title' at $dpi per inch under Wine: every control in proportion; screenshot $screenshot"
+wine_test_check_ink "$report" "$screenshot"
+
+# Each label's place and ink, for the log.
+sed -nE 's/^ +Static ([0-9]+,[0-9]+ [0-9]+x[0-9]+) noprefix (".*") ink ([^ ]+ [^ ]+) font .*/label \2 at \1, ink \3/p' \
+  <<<"$report"
+echo "window '$title' at $dpi per inch under Wine: every control in proportion, no ink cut;" \
+  "screenshot $screenshot"
