@@ -238,6 +238,7 @@ xdotool mousemove $((left + 344 + 60)) $((top + 216 + 12)) click 1
 box=$(probe message-box "$box_title") || fail "no preview of the long password"
 same "the long password's preview" "box \"dbbackup\" owner none centred
 text \"c:\\mysql\\bin\\mysqldump --routines -u backup -p$mask -h dbhost $database > c:\\$database$stamp.SQL\"
+layout client 790x443 text 11,11 768x384 button 691,406 88x26
 button \"OK\" default" "$box"
 box_id=$(xdotool search --onlyvisible --name "^$box_title\$" | head -n 1)
 wait_until 10 painted "$box_id" || fail "the long preview was never painted"
