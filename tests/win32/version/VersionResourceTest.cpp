@@ -1,7 +1,8 @@
 // dbbackup.exe and command.com carry the project's version, name and
 // licence where Explorer's Properties read them: the strings of the
-// resource's English block (the one its translation list names) and its
-// numbers, read back from the programs beside this test.
+// resource's English and Traditional Chinese blocks (those its translation
+// list names) and its numbers, read back from the programs beside this
+// test.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -86,6 +87,7 @@ std::string NumbersOf(DWORD High, DWORD Low) {
 struct TProgramCase {
   const char* File;
   const char* Description;
+  const char* ChineseDescription;
   const char* InternalName;
 };
 
@@ -93,32 +95,35 @@ struct TProgramCase {
 
 TEST(VersionResource, EachProgramCarriesTheProjectsVersionAndLicence) {
   const std::vector<TProgramCase> Cases = {
-      {"dbbackup.exe", "MySQL database backup", "dbbackup"},
-      {"command.com", "dbbackup's command interpreter", "command"},
+      {"dbbackup.exe", "MySQL database backup", "MySQL 資料庫備份", "dbbackup"},
+      {"command.com", "dbbackup's command interpreter", "dbbackup 的命令直譯器", "command"},
   };
-  const std::vector<std::string> Names = {"CompanyName",  "FileDescription", "FileVersion",
-                                          "InternalName", "LegalCopyright",  "OriginalFilename",
-                                          "ProductName",  "ProductVersion"};
   for (const TProgramCase& Case : Cases) {
     SCOPED_TRACE(Case.File);
     const std::vector<char> Info = VersionInfoOf(BesideThisProgram(Case.File));
     ASSERT_FALSE(Info.empty()) << "no version resource";
-    EXPECT_EQ(TranslationsOf(Info), std::vector<std::string>{"0409/1200"});
+    EXPECT_EQ(TranslationsOf(Info), (std::vector<std::string>{"0409/1200", "0404/1200"}));
 
-    const std::map<std::string, std::string> Expected = {
-        {"CompanyName", "the dbbackup maintainers"},
-        {"FileDescription", Case.Description},
-        {"FileVersion", DBBACKUP_VERSION},
-        {"InternalName", Case.InternalName},
-        {"LegalCopyright", "Copyright (c) 2026 the dbbackup maintainers; MIT License"},
-        {"OriginalFilename", Case.File},
-        {"ProductName", "dbbackup"},
-        {"ProductVersion", DBBACKUP_VERSION},
-    };
-    std::map<std::string, std::string> Strings;
-    for (const std::string& Name : Names)
-      Strings[Name] = StringOf(Info, "040904B0", Name).value_or("(none)");
-    EXPECT_EQ(Strings, Expected);
+    // The blocks differ in the description alone: the licence is in its own words.
+    const std::map<std::string, std::string> Descriptions = {{"040904B0", Case.Description},
+                                                             {"040404B0", Case.ChineseDescription}};
+    for (const auto& [Block, Description] : Descriptions) {
+      SCOPED_TRACE(Block);
+      const std::map<std::string, std::string> Expected = {
+          {"CompanyName", "the dbbackup maintainers"},
+          {"FileDescription", Description},
+          {"FileVersion", DBBACKUP_VERSION},
+          {"InternalName", Case.InternalName},
+          {"LegalCopyright", "Copyright (c) 2026 the dbbackup maintainers; MIT License"},
+          {"OriginalFilename", Case.File},
+          {"ProductName", "dbbackup"},
+          {"ProductVersion", DBBACKUP_VERSION},
+      };
+      std::map<std::string, std::string> Strings;
+      for (const auto& [Name, Ignored] : Expected)
+        Strings[Name] = StringOf(Info, Block.c_str(), Name).value_or("(none)");
+      EXPECT_EQ(Strings, Expected);
+    }
 
     void* Value = nullptr;
     UINT Length = 0;
