@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,7 +37,7 @@ int AboveStandard(int Descriptor) {
 }
 
 [[noreturn]] void ExecGrandchild(char* const* Argv, char* const* Envp, const char* Directory,
-                                 int NullFd, int ReportFd) {
+                                 int NullFd, int ErrorsFd, int ReportFd) {
   // Signal dispositions and the mask are inherited through exec: give the
   // program the defaults a freshly started one expects.
   struct sigaction Default {};
@@ -46,7 +47,7 @@ int AboveStandard(int Descriptor) {
   sigset_t None;
   sigemptyset(&None);
   sigprocmask(SIG_SETMASK, &None, nullptr);
-  if (dup2(NullFd, STDIN_FILENO) < 0)
+  if (dup2(NullFd, STDIN_FILENO) < 0 || (ErrorsFd >= 0 && dup2(ErrorsFd, STDERR_FILENO) < 0))
     ReportAndExit(ReportFd, TStartStage::Exec);
   if (Directory && chdir(Directory) != 0)
     ReportAndExit(ReportFd, TStartStage::Directory);
@@ -62,7 +63,7 @@ int AboveStandard(int Descriptor) {
 
 std::optional<TStartFailure> StartDetached(const TArgumentVector& Argv, const TArgumentVector& Envp,
                                            const char* Directory, const THandOverFile* HandOver,
-                                           const TArgumentVector* NotStarted) {
+                                           const TArgumentVector* NotStarted, bool CaptureErrors) {
   int Report[2];
   if (pipe2(Report, O_CLOEXEC) != 0)
     return TStartFailure{TStartStage::Setup, errno};
@@ -76,10 +77,15 @@ std::optional<TStartFailure> StartDetached(const TArgumentVector& Argv, const TA
     Watcher.Null = NullFd;
     Watcher.HighestDescriptor = static_cast<int>(std::min(sysconf(_SC_OPEN_MAX), 1L << 20));
     Watcher.NotStarted = NotStarted ? NotStarted->Data() : nullptr;
+    Watcher.Report = Report[1];
+    // In memory rather than a pipe: a terminal that writes a warning once
+    // the watcher has gone must not meet a pipe without a reader.
+    if (CaptureErrors)
+      Watcher.Errors = AboveStandard(memfd_create("terminal-errors", MFD_CLOEXEC));
   }
   // The watcher's own are its copies; these are this process's.
   auto CloseAfterFork = [&] {
-    for (int Descriptor : {Report[1], NullFd, Watcher.Removals})
+    for (int Descriptor : {Report[1], NullFd, Watcher.Removals, Watcher.Errors})
       if (Descriptor >= 0)
         close(Descriptor);
   };
@@ -107,7 +113,7 @@ std::optional<TStartFailure> StartDetached(const TArgumentVector& Argv, const TA
     if (Program < 0)
       ReportAndExit(Report[1], TStartStage::Fork);
     if (Program == 0)
-      ExecGrandchild(Argv.Data(), Envp.Data(), Directory, NullFd, Report[1]);
+      ExecGrandchild(Argv.Data(), Envp.Data(), Directory, NullFd, Watcher.Errors, Report[1]);
     if (HandOver)
       WatchHandOver(Watcher, Signals, Program, HandOverLifetimeMs);
     _exit(0);
@@ -121,6 +127,8 @@ std::optional<TStartFailure> StartDetached(const TArgumentVector& Argv, const TA
   // ECHILD (SIGCHLD ignored by the application) means it is already reaped.
   while (waitpid(Middle, nullptr, 0) < 0 && errno == EINTR) {
   }
+  // The first report is the one that counts; the pipe closes once the
+  // program runs (no hand-over), or the watcher is done telling.
   TStartFailure Failure{};
   ssize_t Got;
   while ((Got = read(Report[0], &Failure, sizeof Failure)) < 0 && errno == EINTR) {

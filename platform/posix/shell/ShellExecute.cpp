@@ -5,13 +5,16 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <strings.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "posix/shell/DetachedStart.h"
 #include "posix/shell/ExecutableSearch.h"
 #include "posix/shell/HandOverFile.h"
+#include "posix/shell/HandOverWatch.h"
 #include "posix/shell/LaunchHandOver.h"
 #include "posix/shell/NoticeStart.h"
 #include "posix/shell/Terminal.h"
@@ -155,19 +159,17 @@ TOutcome FailureOutcome(const TStartFailure& Failure) {
   return Refused(FailureCode(Failure));
 }
 
-TOutcome RealShellExecute(const char* Operation, const char* File, const char* Parameters,
-                          const char* Directory, int ShowCommand) {
-  if (Operation && *Operation && strcasecmp(Operation, "open") != 0)
-    return Refused(SE_ERR_NOASSOC);
-  const std::optional<std::string> Program = FindLaunchFile(File ? File : "");
-  if (!Program)
-    return Refused(ERROR_FILE_NOT_FOUND);
-  const bool Display = IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
-  // Without a terminal the program still runs, only without a window.
-  const std::optional<TTerminal> Terminal =
-      ShowCommand != SW_HIDE && Display ? ChosenTerminal(PathFolders()) : std::nullopt;
+// One start of Program, in Terminal when there is one; nothing once
+// started, else the outcome to return or, for a terminal that failed
+// before the hand-over was taken, the failure.
+struct TAttempt {
+  std::optional<TOutcome> Refusal;
+  std::optional<TStartFailure> Failure;
+};
 
-  std::vector<std::string> Command = {*Program};
+TAttempt StartOnce(const std::string& Program, const TTerminal* Terminal, const char* File,
+                   const char* Parameters, const char* Directory) {
+  std::vector<std::string> Command = {Program};
   // In a window of its own a failed command waits for Enter.
   if (Terminal)
     Command.emplace_back(HoldOnErrorSwitch);
@@ -175,7 +177,7 @@ TOutcome RealShellExecute(const char* Operation, const char* File, const char* P
   const bool HandsOver = Parameters && *Parameters;
   if (HandsOver) {
     if (const std::optional<THandOverFailure> Failure = WriteLaunchHandOver(Parameters, HandOver))
-      return HandOverRefused(*Failure);
+      return {HandOverRefused(*Failure), std::nullopt};
     Command.push_back(std::string(ParametersFromSwitch) + HandOver.Path());
   }
   std::vector<std::string> Arguments =
@@ -186,19 +188,88 @@ TOutcome RealShellExecute(const char* Operation, const char* File, const char* P
     Environment.emplace_back(*Entry);
   // Should nobody take the hand-over, the watcher tells so on the desktop.
   std::optional<TArgumentVector> NotStarted;
-  if (const std::optional<std::string> Notice = NoticeProgramBeside(*Program);
+  if (const std::optional<std::string> Notice = NoticeProgramBeside(Program);
       HandsOver && Notice && HasSessionBus()) {
     const TNoticeText Text = NotStartedNotice();
     NotStarted.emplace(std::vector<std::string>{*Notice, Text.Summary, Text.Body});
   }
-  const std::optional<TStartFailure> Failure =
-      StartDetached(TArgumentVector(std::move(Arguments)), TArgumentVector(std::move(Environment)),
-                    Folder, HandsOver ? &HandOver : nullptr, NotStarted ? &*NotStarted : nullptr);
-  if (Failure)
-    return FailureOutcome(*Failure);
-  // Once started, command.com takes the hand-over, or the watcher removes it.
-  HandOver.Kept();
-  return {StartedResult, 0};
+  const std::optional<TStartFailure> Failure = StartDetached(
+      TArgumentVector(std::move(Arguments)), TArgumentVector(std::move(Environment)), Folder,
+      HandsOver ? &HandOver : nullptr, NotStarted ? &*NotStarted : nullptr, Terminal != nullptr);
+  if (!Failure) {
+    // Once started, command.com takes the hand-over, or the watcher removes it.
+    HandOver.Kept();
+    return {};
+  }
+  // Where the program failed in exec or ended, another terminal may do.
+  if (Terminal && (Failure->Stage == TStartStage::Exec || Failure->Stage == TStartStage::Ended) &&
+      Failure->Errno != E2BIG)
+    return {std::nullopt, Failure};
+  return {FailureOutcome(*Failure), std::nullopt};
+}
+
+// The terminal's program as the user knows it, whatever link leads there.
+std::string ProgramName(const std::string& Path) {
+  std::error_code Error;
+  const std::filesystem::path Real = std::filesystem::canonical(Path, Error);
+  return (Error ? std::filesystem::path(Path) : Real).filename().string();
+}
+
+// What a terminal said as it failed, as one line of the box.
+std::string FailureWords(const std::string& Terminal, const TStartFailure& Failure) {
+  std::string Words;
+  if (Failure.Stage == TStartStage::Exec) {
+    Words = std::strerror(Failure.Errno);
+  } else {
+    for (const char C : std::string_view(Failure.Words))
+      Words += static_cast<unsigned char>(C) < 0x20 || C == 0x7f ? ' ' : C;
+    // A line cut short may end inside a character.
+    while (!Words.empty() && (static_cast<unsigned char>(Words.back()) & 0xc0) == 0x80)
+      Words.pop_back();
+    if (!Words.empty() && static_cast<unsigned char>(Words.back()) >= 0xc0)
+      Words.pop_back();
+    if (Words.find_first_not_of(' ') == std::string::npos)
+      Words = WIFSIGNALED(Failure.Status)
+                  ? "(被訊號 " + std::to_string(WTERMSIG(Failure.Status)) +
+                        " 終止 killed by signal " + std::to_string(WTERMSIG(Failure.Status)) + ")"
+                  : "(結束代碼 " + std::to_string(WEXITSTATUS(Failure.Status)) +
+                        "，沒有訊息 exit code " + std::to_string(WEXITSTATUS(Failure.Status)) +
+                        ", no message)";
+  }
+  return Terminal + ": " + Words;
+}
+
+TOutcome RealShellExecute(const char* Operation, const char* File, const char* Parameters,
+                          const char* Directory, int ShowCommand) {
+  if (Operation && *Operation && strcasecmp(Operation, "open") != 0)
+    return Refused(SE_ERR_NOASSOC);
+  const std::optional<std::string> Program = FindLaunchFile(File ? File : "");
+  if (!Program)
+    return Refused(ERROR_FILE_NOT_FOUND);
+  // A launch killed before its hand-over was taken left it behind.
+  RemoveAbandonedHandOvers(HandOverLifetimeMs);
+  // Hidden, or with no display to show a window on, the program runs
+  // without one; to be shown, it runs in a window or not at all.
+  const bool Display = IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
+  if (ShowCommand == SW_HIDE || !Display) {
+    const TAttempt Attempt = StartOnce(*Program, nullptr, File, Parameters, Directory);
+    return Attempt.Refusal ? *Attempt.Refusal : TOutcome{StartedResult, 0};
+  }
+  const std::vector<TTerminal> Terminals = TerminalCandidates(PathFolders());
+  if (Terminals.empty())
+    return {ERROR_FILE_NOT_FOUND, DBB_ERROR_NO_TERMINAL};
+  std::string Words;
+  for (const TTerminal& Terminal : Terminals) {
+    const TAttempt Attempt = StartOnce(*Program, &Terminal, File, Parameters, Directory);
+    if (Attempt.Refusal)
+      return *Attempt.Refusal;
+    if (!Attempt.Failure)
+      return {StartedResult, 0};
+    Words +=
+        (Words.empty() ? "" : "\n") + FailureWords(ProgramName(Terminal.Path), *Attempt.Failure);
+  }
+  SetLaunchFailureWords(Words);
+  return {SE_ERR_DDEFAIL, DBB_ERROR_TERMINAL_ENDED};
 }
 
 }  // namespace

@@ -52,10 +52,22 @@
 // result SE_ERR_ACCESSDENIED: no memory-backed folder that is the user's
 // alone can hold the hand-over, or each that could refused it. On Windows,
 // with ERROR_FILE_NOT_FOUND: the program, named without a folder, is neither
-// beside this one nor anywhere else the system looks.
+// beside this one nor anywhere else the system looks. On POSIX, a program
+// to be shown with a display and no terminal to show it in gives
+// ERROR_FILE_NOT_FOUND and DBB_ERROR_NO_TERMINAL; each terminal tried ending
+// before the program took its command gives SE_ERR_DDEFAIL and
+// DBB_ERROR_TERMINAL_ENDED, with the terminals' own words
+// (SetLaunchFailureWords).
 constexpr unsigned long DBB_ERROR_NO_PRIVATE_FOLDER = 0x20000001;
 constexpr unsigned long DBB_ERROR_PRIVATE_FOLDER_NOT_WRITABLE = 0x20000002;
 constexpr unsigned long DBB_ERROR_NOT_BESIDE_PROGRAM = 0x20000003;
+constexpr unsigned long DBB_ERROR_NO_TERMINAL = 0x20000004;
+constexpr unsigned long DBB_ERROR_TERMINAL_ENDED = 0x20000005;
+
+// What DBB_ERROR_TERMINAL_ENDED tells beside the sentence: one line per
+// terminal, "NAME: its first line of error". Kept per thread, as the last
+// error is, and set by the launch that failed.
+void SetLaunchFailureWords(std::string Words);
 
 // One sentence on why a launch failed, for a result at or below 32
 // (reinterpret_cast<std::intptr_t>(Result)) and the last error read right
