@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 #include "posix/shell/HandOverWatch.h"
 
@@ -59,7 +60,45 @@ int AboveStandard(int Descriptor) {
   ReportAndExit(ReportFd, TStartStage::Exec);
 }
 
+// Printable text of one line, whole characters only.
+std::string CleanLine(std::string_view Line) {
+  std::string Text;
+  for (const char C : Line)
+    Text += static_cast<unsigned char>(C) < 0x20 || C == 0x7f ? ' ' : C;
+  while (!Text.empty() && (static_cast<unsigned char>(Text.back()) & 0xc0) == 0x80)
+    Text.pop_back();
+  if (!Text.empty() && static_cast<unsigned char>(Text.back()) >= 0xc0)
+    Text.pop_back();
+  const std::size_t First = Text.find_first_not_of(' ');
+  const std::size_t Last = Text.find_last_not_of(' ');
+  return First == std::string::npos ? "" : Text.substr(First, Last - First + 1);
+}
+
 }  // namespace
+
+std::string EndWords(const TStartFailure& Failure) {
+  const auto Held = [](const char* Text, std::size_t Room, long long Size) {
+    return std::string_view(Text, std::min<std::size_t>(Room, static_cast<std::size_t>(Size)));
+  };
+  const std::string_view Start =
+      Held(Failure.ErrorsStart, sizeof Failure.ErrorsStart, Failure.ErrorsSize);
+  std::string_view End = Held(Failure.ErrorsEnd, sizeof Failure.ErrorsEnd, Failure.ErrorsSize);
+  const std::size_t FirstEnd = Start.find('\n');
+  const std::string First = CleanLine(Start.substr(0, FirstEnd));
+  // The last line that holds something, begun within what is held.
+  while (!End.empty() && (End.back() == '\n' || End.back() == '\r' || End.back() == ' '))
+    End.remove_suffix(1);
+  const std::size_t LastStart = End.rfind('\n');
+  const bool OneLine = FirstEnd == std::string_view::npos ||
+                       static_cast<long long>(FirstEnd) + 1 >= Failure.ErrorsSize ||
+                       Start.find_first_not_of("\r\n ", FirstEnd) == std::string_view::npos;
+  const std::string Last =
+      OneLine ? ""
+              : CleanLine(LastStart == std::string_view::npos ? End : End.substr(LastStart + 1));
+  if (First.empty() || Last.empty() || Last == First)
+    return First.empty() ? Last : First;
+  return First + " … " + Last;
+}
 
 std::optional<TStartFailure> StartDetached(const TArgumentVector& Argv, const TArgumentVector& Envp,
                                            const char* Directory, const THandOverFile* HandOver,

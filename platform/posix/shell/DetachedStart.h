@@ -15,6 +15,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "posix/shell/ArgumentVector.h"
 #include "posix/shell/HandOverFile.h"
@@ -29,9 +30,17 @@ enum class TStartStage : int { Setup, Fork, Directory, Exec, Ended };
 struct TStartFailure {
   TStartStage Stage;
   int Errno;
-  int Status = 0;        // Ended: the program's wait status
-  char Words[200] = {};  // Ended: the first line of its error output, NUL-ended
+  int Status = 0;  // Ended: the program's wait status
+  // Ended: the start and the end of what it wrote to its standard error,
+  // which are the same bytes when it wrote less than either holds.
+  long long ErrorsSize = 0;
+  char ErrorsStart[120] = {};
+  char ErrorsEnd[120] = {};
 };
+
+// What a terminal said as it ended: its first line of error and, when it
+// wrote more, its last, so that a warning first still shows the error.
+std::string EndWords(const TStartFailure& Failure);
 
 // Starts Argv[0] with Argv and Envp, in Directory when not null, with
 // /dev/null as standard input. With HandOver, the watcher removes it when

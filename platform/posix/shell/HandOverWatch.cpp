@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/signalfd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -86,21 +87,24 @@ bool Taken(int Removals, const char* FileName) {
   return false;
 }
 
-// Into Failure's words: the first line of what the program wrote to its
+// Into Failure: the start and the end of what the program wrote to its
 // standard error.
-void FirstLine(int Errors, TStartFailure& Failure) {
-  const ssize_t Got = Errors < 0 ? 0 : pread(Errors, Failure.Words, sizeof Failure.Words - 1, 0);
-  std::size_t End = 0;
-  while (Got > 0 && End < static_cast<std::size_t>(Got) && Failure.Words[End] != '\n')
-    ++End;
-  Failure.Words[End] = '\0';
+void ErrorsOf(int Errors, TStartFailure& Failure) {
+  struct stat Status {};
+  if (Errors < 0 || fstat(Errors, &Status) != 0)
+    return;
+  Failure.ErrorsSize = Status.st_size;
+  const auto End = static_cast<long long>(sizeof Failure.ErrorsEnd);
+  [[maybe_unused]] ssize_t Got = pread(Errors, Failure.ErrorsStart, sizeof Failure.ErrorsStart, 0);
+  Got = pread(Errors, Failure.ErrorsEnd, sizeof Failure.ErrorsEnd,
+              Status.st_size > End ? Status.st_size - End : 0);
 }
 
 // Tells the launch, still waiting, that the program ended with Status
 // before it took the hand-over.
 void ReportEnded(int Report, int Errors, int Status) {
-  TStartFailure Failure{TStartStage::Ended, 0, Status, {}};
-  FirstLine(Errors, Failure);
+  TStartFailure Failure{TStartStage::Ended, 0, Status};
+  ErrorsOf(Errors, Failure);
   [[maybe_unused]] const ssize_t Wrote = write(Report, &Failure, sizeof Failure);
 }
 

@@ -221,14 +221,8 @@ std::string FailureWords(const std::string& Terminal, const TStartFailure& Failu
   if (Failure.Stage == TStartStage::Exec) {
     Words = std::strerror(Failure.Errno);
   } else {
-    for (const char C : std::string_view(Failure.Words))
-      Words += static_cast<unsigned char>(C) < 0x20 || C == 0x7f ? ' ' : C;
-    // A line cut short may end inside a character.
-    while (!Words.empty() && (static_cast<unsigned char>(Words.back()) & 0xc0) == 0x80)
-      Words.pop_back();
-    if (!Words.empty() && static_cast<unsigned char>(Words.back()) >= 0xc0)
-      Words.pop_back();
-    if (Words.find_first_not_of(' ') == std::string::npos)
+    Words = EndWords(Failure);
+    if (Words.empty())
       Words = WIFSIGNALED(Failure.Status)
                   ? "(被訊號 " + std::to_string(WTERMSIG(Failure.Status)) +
                         " 終止 killed by signal " + std::to_string(WTERMSIG(Failure.Status)) + ")"

@@ -105,8 +105,10 @@ std::vector<TTerminal> TerminalCandidates(const std::vector<std::string>& Folder
   std::vector<TTerminal> Candidates;
   if (std::optional<TTerminal> Chosen = ChosenTerminal(Folders))
     Candidates.push_back(std::move(*Chosen));
-  if (std::optional<std::string> Xterm = FindInFolders("xterm", Folders, false);
-      Xterm && (Candidates.empty() || Candidates.front().Path != *Xterm))
+  std::optional<std::string> Xterm = FindInFolders("xterm", Folders, false);
+  std::error_code Error;
+  if (Xterm &&
+      (Candidates.empty() || !std::filesystem::equivalent(Candidates.front().Path, *Xterm, Error)))
     Candidates.push_back(TTerminal{std::move(*Xterm), "xterm"});
   return Candidates;
 }
