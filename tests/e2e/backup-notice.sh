@@ -5,8 +5,9 @@
 # backup shows one notice naming the file on this system, its size and
 # time, whose action opens the file's folder (a stand-in xdg-open on PATH
 # records what it was asked to open); a failed one shows the reason and
-# that the earlier file was kept; one whose terminal ends at once, before
-# command.com takes the command, says that the backup did not start.
+# that the earlier file was kept; one whose terminal is still up when the
+# launch stops waiting and then ends before command.com takes the command
+# says that the backup did not start.
 source "$(dirname "$0")/lib/harness.sh"
 
 e2e_begin backup-notice window
@@ -102,10 +103,20 @@ expected="備份失敗 Backup failed|命令失敗 (結束代碼 2) The command f
 [[ $seen == "$expected" ]] || e2e_fail "the failed backup's notice was"$'\n'"$seen"$'\n'"instead of"$'\n'"$expected"
 e2e_log "notice: $seen"
 
-e2e_log "a terminal that ends at once: the backup did not start"
-ln -sfn "$(type -P false)" "$E2E_RUN/terminal-choice/x-terminal-emulator"
+e2e_log "a terminal that ends after the launch: the backup did not start"
+# A terminal that ended at once would be the launch's failure, told in the
+# window's box; this one ends only once the test has seen the launch return.
+cat >"$E2E_RUN/late-terminal" <<EOF2
+#!/bin/sh
+while [ ! -e "$E2E_RUN/end-terminal" ]; do sleep 0.1; done
+exit 1
+EOF2
+chmod 755 "$E2E_RUN/late-terminal"
+ln -sfn "$E2E_RUN/late-terminal" "$E2E_RUN/terminal-choice/x-terminal-emulator"
 backup "$SAMPLE_PASSWORD" 20240703
 e2e_press_answering_preview "the backup that never starts"
+e2e_expect_window_usable
+touch "$E2E_RUN/end-terminal"
 wait_until 20 displayed 1 || e2e_fail "no notice was shown for the backup that never started"
 seen=$(newest_notice)
 expected="備份沒有開始 Backup did not start|終端機沒有執行備份命令，沒有寫入任何檔案，請再試一次。\nThe terminal did not run the backup command; nothing was written. Try again."
