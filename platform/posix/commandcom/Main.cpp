@@ -20,7 +20,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -147,8 +146,7 @@ void NoticeOfEnd(const TCommandResult& Result) {
   if (Result.Status == 0) {
     struct stat Saved {};
     const long long Size = stat(Real.c_str(), &Saved) == 0 ? Saved.st_size : 0;
-    SendNotice(SuccessNotice(Real, Size, Result.Elapsed.count()),
-               std::filesystem::path(Real).parent_path().string());
+    SendNotice(SuccessNotice(Real, Size, Result.Elapsed.count()), Real);
     return;
   }
   SendNotice(FailureNotice(Result.Status, Result.Stopped ? StoppedReason() : Result.Reason, Real,
