@@ -275,6 +275,11 @@ TEST_F(ShellExecuteWindowTest, TellsWhatEachKindOfTerminalDid) {
     const std::string PidFile = Scratch.Path() + "/pid" + std::to_string(Row);
     const std::string Target = "row" + std::to_string(Row) + ".txt";
     const std::string Parameters = "/c finish " + PidFile + " 0 -psecret > c:\\" + Target;
+    // Only the lack of any terminal is known before the start.
+    const auto Checked = reinterpret_cast<std::intptr_t>(
+        CheckShellExecuteA("open", "command.com", Parameters.c_str(), Here.c_str(), SW_SHOWNORMAL));
+    EXPECT_EQ(std::min<std::intptr_t>(Checked, 42), Case.Result == 2 ? 2 : 42);
+    EXPECT_EQ(Checked <= 32 ? GetLastError() : 0, Checked <= 32 ? DBB_ERROR_NO_TERMINAL : 0);
     SetLastError(0);
     const auto Result = reinterpret_cast<std::intptr_t>(ShellExecuteA(
         nullptr, "open", "command.com", Parameters.c_str(), Here.c_str(), SW_SHOWNORMAL));

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -49,11 +48,6 @@ TShellExecuteHook& Hook() {
 // Win32 hands back its result codes as an HINSTANCE.
 HINSTANCE Result(std::intptr_t Code) {
   return reinterpret_cast<HINSTANCE>(Code);  // NOLINT(performance-no-int-to-ptr)
-}
-
-bool IsSet(const char* Name) {
-  const char* Value = std::getenv(Name);
-  return Value && *Value;
 }
 
 std::intptr_t FailureCode(const TStartFailure& Failure) {
@@ -177,16 +171,15 @@ TOutcome RealShellExecute(const char* Operation, const char* File, const char* P
   RemoveAbandonedHandOvers(HandOverLifetimeMs);
   // Hidden, or with no display to show a window on, the program runs
   // without one; to be shown, it runs in a window or not at all.
-  const bool Display = IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
-  if (ShowCommand == SW_HIDE || !Display) {
+  const std::optional<std::vector<TTerminal>> Terminals = LaunchTerminals(ShowCommand);
+  if (!Terminals) {
     const TAttempt Attempt = StartOnce(Program, nullptr, File, Parameters, Directory);
     return Attempt.Refusal ? *Attempt.Refusal : TOutcome{StartedResult, 0};
   }
-  const std::vector<TTerminal> Terminals = TerminalCandidates(PathFolders());
-  if (Terminals.empty())
-    return {ERROR_FILE_NOT_FOUND, DBB_ERROR_NO_TERMINAL};
+  if (Terminals->empty())
+    return NoTerminalRefused();
   std::string Words;
-  for (const TTerminal& Terminal : Terminals) {
+  for (const TTerminal& Terminal : *Terminals) {
     const TAttempt Attempt = StartOnce(Program, &Terminal, File, Parameters, Directory);
     if (Attempt.Refusal)
       return *Attempt.Refusal;
