@@ -548,7 +548,7 @@ TEST_F(ShellExecuteTest, RemovesHandOversThatNoLiveLaunchHolds) {
     std::istringstream(ReadFile(Seen)) >> Launch.Watcher >> Launch.Folder;
   };
   auto SetBack = [](const std::string& Folder) {
-    struct timespec Times[2] = {{0, UTIME_OMIT}, {time(nullptr) - 2 * 60, 0}};
+    struct timespec Times[2] = {{0, UTIME_OMIT}, {time(nullptr) - 2L * 60, 0}};
     return utimensat(AT_FDCWD, Folder.c_str(), Times, 0) == 0;
   };
   // Each launch looks, so the ages are set back once all three are there.

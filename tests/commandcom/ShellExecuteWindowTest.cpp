@@ -268,13 +268,16 @@ TEST_F(ShellExecuteWindowTest, TellsWhatEachKindOfTerminalDid) {
     std::filesystem::remove(Told);
     const std::string StandIn = Scratch.Path() + "/terminals/" + Case.Name;
     if (Case.Terminal) {
-      WriteScript(StandIn, Tell + Case.Terminal + "\n" + RunCommand);
+      std::string Script = Tell;
+      Script.append(Case.Terminal).append("\n").append(RunCommand);
+      WriteScript(StandIn, Script);
       std::filesystem::create_symlink(StandIn, Bin + "/x-terminal-emulator");
     }
     setenv("PATH", (Case.Xterm ? Bin + ":/usr/bin:/bin" : Bin).c_str(), 1);
     const std::string PidFile = Scratch.Path() + "/pid" + std::to_string(Row);
     const std::string Target = "row" + std::to_string(Row) + ".txt";
-    const std::string Parameters = "/c finish " + PidFile + " 0 -psecret > c:\\" + Target;
+    std::string Parameters = "/c finish " + PidFile;
+    Parameters.append(" 0 -psecret > c:\\").append(Target);
     // Only the lack of any terminal is known before the start.
     const auto Checked = reinterpret_cast<std::intptr_t>(
         CheckShellExecuteA("open", "command.com", Parameters.c_str(), Here.c_str(), SW_SHOWNORMAL));
