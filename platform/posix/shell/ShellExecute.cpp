@@ -1,8 +1,9 @@
 // ShellExecuteA for POSIX: finds the program as Windows would and decides
 // whatever else refuses a launch before it starts (LaunchCheck.h), picks a
 // terminal to show it in, hands the parameters over to command.com
-// (LaunchHandOver.h) and starts it detached (DetachedStart.h), answering
-// with the result codes and last errors Win32 gives.
+// (LaunchHandOver.h) and starts it detached (DetachedStart.h), in the next
+// terminal when one ends before command.com has taken them, answering with
+// the result codes and last errors Win32 gives.
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>

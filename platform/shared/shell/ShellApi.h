@@ -1,22 +1,24 @@
 // The shell's launch call with the Win32 signature and meaning, for POSIX:
 // ShellExecuteA(hwnd, "open", "command.com", params, "", SW_SHOWNORMAL)
-// starts the program and returns at once, without waiting for it.
+// starts the program and returns without waiting for it to end.
 //
 // On POSIX the program is found in this program's own folder, then on
 // PATH (as given, then with .com, .exe, .bat); it starts detached (its own
 // session, reparented, no zombie left), with the showing states in a
 // terminal window of its own when a display is present (the desktop's
-// x-terminal-emulator, else xterm; see Terminal.h), otherwise directly with
-// standard input from /dev/null. The parameter text, which holds a password,
-// is on no command line: it goes in a file only its owner can read, in a
-// fresh folder of the memory-backed runtime folder (XDG_RUNTIME_DIR, else
-// /dev/shm; see HandOverFile.h for which of them qualify), and the program
-// gets --parameters-from=FILE, reads it and removes both as it starts; a
-// file works through every terminal, even one that runs its commands from a
-// server with the server's environment, and so it also carries what the
-// program knows of drive C: (the folder and the drive program), which
-// travels in no environment. A hand-over that is not taken is removed
-// (HandOverWatch.h). In a terminal --hold-on-error comes first. With no
+// x-terminal-emulator, then xterm should that one end before the program
+// took its parameters; see Terminal.h), never without a window then;
+// hidden or without a display directly, with standard input from /dev/null.
+// The call returns once the program has taken its parameters, or a few
+// seconds have passed with the terminal still up (HandOverWatch.h). The parameter text, which holds
+// a password, is on no command line: it goes in a file only its owner can read, in a fresh folder
+// of the memory-backed runtime folder (XDG_RUNTIME_DIR, else /dev/shm; see HandOverFile.h for which
+// of them qualify), and the program gets --parameters-from=FILE, reads it and removes both as it
+// starts; a file works through every terminal, even one that runs its commands from a server with
+// the server's environment, and so it also carries what the program knows of drive C: (the folder
+// and the drive program), which travels in no environment. A hand-over that is not taken is removed
+// (HandOverWatch.h), and so is one whose launch was killed, by the next
+// launch. In a terminal --hold-on-error comes first. With no
 // memory-backed folder of the user's alone the launch is refused rather
 // than write the password to a disk or where another user could swap it.
 // Only the "open" operation (or none) is known.
