@@ -4,8 +4,9 @@
 # service yet, a backup completes and nothing is printed; then a completed
 # backup shows one notice naming the file on this system, its size and
 # time, with no action while the desktop has no program for folders; a
-# failed one shows the reason and that the earlier file was kept. With a
-# program for folders (a desktop file the real xdg-mime names the default)
+# failed one (access denied over an earlier dump, an unknown database) shows
+# the reason, what became of the file, and the utility's own last line. With
+# a program for folders (a desktop file the real xdg-mime names the default)
 # the action opens the folder through the real xdg-open; with one that
 # fails, a second notice says so with the folder and the file; with a file
 # manager on the bus (a stand-in owning its freedesktop name) the action asks
@@ -16,8 +17,9 @@
 source "$(dirname "$0")/lib/harness.sh"
 
 e2e_begin backup-notice window
-command -v dunst >/dev/null || e2e_fail "dunst is not installed (scripts/setup installs it)"
 e2e_start_server
+# Granted but never created: the account may use it, the server has none.
+e2e_sql -e "GRANT SELECT ON \`gone\`.* TO '$SAMPLE_ACCOUNT'@'127.0.0.1'"
 
 # A bus that activates nothing: a service runs only once the test starts it.
 bus=$E2E_RUN/bus
@@ -107,42 +109,45 @@ shown=$(render_terminal_log "$log")
 [[ $shown == "$(e2e_target_line "$(e2e_typed_dump_file "$SAMPLE_DATABASE" 20240701)")" ]] ||
   e2e_fail "without a service the terminal showed"$'\n'"$shown"
 
-HOME=$E2E_RUN/home dunst >"$E2E_RUN/dunst.log" 2>&1 &
-service_up() { dunstctl count displayed >/dev/null 2>&1; }
-wait_until 10 service_up || e2e_fail "dunst did not start (log: $(<"$E2E_RUN/dunst.log"))"
-displayed() { [[ $(dunstctl count displayed) == "$1" ]]; }
-# The newest notice, closed, as "summary|body".
-newest_notice() {
-  dunstctl close-all
-  dunstctl history | python3 -c 'import json, sys
-notice = max(json.load(sys.stdin)["data"][0], key=lambda n: n["id"]["data"])
-print(notice["summary"]["data"] + "|" + notice["body"]["data"].replace("\n", "\\n"))'
-}
+e2e_start_notice_service
 
 e2e_log "a completed backup"
 backup "$SAMPLE_PASSWORD" 20240702
 e2e_press_answering_preview "the completed backup"
 wait_for_dump "$dump" 60 "$E2E_DRIVE" || e2e_fail "no complete dump in $dump"
-wait_until 20 displayed 1 || e2e_fail "no notice was shown for the completed backup"
+wait_until 20 e2e_notices_displayed 1 || e2e_fail "no notice was shown for the completed backup"
 screenshot "$E2E_OUT/1-notice.png"
 wait_until 10 actions_of "$real_drive/shop20240702.sql" >/dev/null ||
   e2e_fail "the bus carried no notice of the completed backup"
 actions=$(actions_of "$real_drive/shop20240702.sql")
 [[ -z $actions ]] || e2e_fail "with no program for folders the notice offered $actions"
 size=$(awk -v bytes="$(stat -c %s "$dump")" 'BEGIN { printf "%.1f", bytes / 1e6 }')
-seen=$(newest_notice)
+seen=$(e2e_newest_notice)
 [[ $seen =~ ^"備份完成 Backup complete|$real_drive/shop20240702.sql\\n$size MB，"[0-9]+" 秒 ($size MB in "[0-9]+" s)"$ ]] ||
   e2e_fail "the completed backup's notice was"$'\n'"$seen"
 e2e_log "notice: $seen; no action"
 
-e2e_log "a failed backup over an earlier dump"
-backup not-the-password 20240702
-e2e_press_and_answer "$E2E_OUT/2-box" "the failed backup" command.com ok yes
-wait_until 20 displayed 1 || e2e_fail "no notice was shown for the failed backup"
-seen=$(newest_notice)
-expected="備份失敗 Backup failed|命令失敗 (結束代碼 2) The command failed (exit code 2)\\n原有的檔案已保留 The earlier file was kept: $real_drive/shop20240702.sql"
-[[ $seen == "$expected" ]] || e2e_fail "the failed backup's notice was"$'\n'"$seen"$'\n'"instead of"$'\n'"$expected"
-e2e_log "notice: $seen"
+# Failed backups, one row each: name | database | password | stamp |
+# answers to the boxes (a replace question where an earlier dump is there)
+# | what became of the file, up to its place | the utility's last line,
+# which ends the notice.
+rows=(
+  "access denied, over an earlier dump|$SAMPLE_DATABASE|not-the-password|20240702|ok yes|原有的檔案已保留 The earlier file was kept: |$E2E_ACCESS_DENIED"
+  "unknown database, no earlier dump|gone|$SAMPLE_PASSWORD|20240704|ok|沒有寫入任何檔案 Nothing was written to |mysqldump: Got error: 1049: \"Unknown database 'gone'\" when selecting the database"
+)
+for row in "${rows[@]}"; do
+  IFS='|' read -r name database password stamp answers outcome said <<<"$row"
+  e2e_log "a failed backup: $name"
+  file=$(dump_file_of "$E2E_DRIVE" "$database" "$stamp")
+  fill_backup_form "$DBBACKUP_WINDOW" "$SAMPLE_HOST" "$SAMPLE_ACCOUNT" "$password" "$database" "$stamp"
+  e2e_press_and_answer "$E2E_OUT/2-$database-box" "$name" command.com $answers
+  wait_until 20 e2e_notices_displayed 1 || e2e_fail "$name: no notice was shown"
+  screenshot "$E2E_OUT/2-$database-notice.png"
+  seen=$(e2e_newest_notice)
+  expected="備份失敗 Backup failed|命令失敗 (結束代碼 2) The command failed (exit code 2)\\n$outcome$real_drive/$(basename "$file")\\n$said"
+  [[ $seen == "$expected" ]] || e2e_fail "$name: the notice was"$'\n'"$seen"$'\n'"instead of"$'\n'"$expected"
+  e2e_log "notice: $seen"
+done
 
 # Completes a backup with stamp $1, waits for its notice and checks that it
 # offers to open the folder; sets $dump.
@@ -151,7 +156,7 @@ completed_backup_offering() {
   e2e_press_answering_preview "the backup $1"
   # The failed backup's command.com still waits in its window for Enter.
   wait_until 60 dump_completed "$dump" || e2e_fail "no complete dump in $dump"
-  wait_until 20 displayed 1 || e2e_fail "no notice was shown for the backup $1"
+  wait_until 20 e2e_notices_displayed 1 || e2e_fail "no notice was shown for the backup $1"
   wait_until 10 actions_of "$real_drive/${dump##*/}" >/dev/null ||
     e2e_fail "the bus carried no notice of the backup $1"
   actions=$(actions_of "$real_drive/${dump##*/}")
@@ -177,7 +182,7 @@ dunstctl action 0
 failure_notice_asked() { actions_of "備份檔是 $real_drive/shop20240705.sql" >/dev/null; }
 wait_until 20 failure_notice_asked || e2e_fail "no notice said that the folder was not opened"
 screenshot "$E2E_OUT/3-not-opened.png"
-seen=$(newest_notice)
+seen=$(e2e_newest_notice)
 expected="無法打開資料夾 Cannot open the folder|無法打開資料夾 $real_drive：xdg-open 失敗 (結束代碼 4)。備份檔是 $real_drive/shop20240705.sql。\nCannot open the folder $real_drive: xdg-open failed (exit code 4). The backup is $real_drive/shop20240705.sql."
 [[ $seen == "$expected" ]] || e2e_fail "the notice was"$'\n'"$seen"$'\n'"instead of"$'\n'"$expected"
 e2e_log "notice: $seen"
@@ -232,8 +237,8 @@ backup "$SAMPLE_PASSWORD" 20240703
 e2e_press_answering_preview "the backup that never starts"
 e2e_expect_window_usable
 touch "$E2E_RUN/end-terminal"
-wait_until 20 displayed 1 || e2e_fail "no notice was shown for the backup that never started"
-seen=$(newest_notice)
+wait_until 20 e2e_notices_displayed 1 || e2e_fail "no notice was shown for the backup that never started"
+seen=$(e2e_newest_notice)
 expected="備份沒有開始 Backup did not start|終端機沒有執行備份命令，沒有寫入任何檔案，請再試一次。\nThe terminal did not run the backup command; nothing was written. Try again."
 [[ $seen == "$expected" ]] || e2e_fail "the notice was"$'\n'"$seen"$'\n'"instead of"$'\n'"$expected"
 [[ ! -e $dump ]] || e2e_fail "$dump exists although no backup started"
