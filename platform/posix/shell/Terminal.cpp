@@ -2,12 +2,13 @@
 
 #include <filesystem>
 #include <string_view>
+#include <utility>
 
 #include "posix/shell/ExecutableSearch.h"
 
 namespace {
 
-enum class TSyntax { Xterm, Xfce, Gnome };
+enum class TSyntax { Xterm, Xfce, Gnome, Mate, Sakura, Qterminal, Konsole, Tilix };
 
 struct TKnownTerminal {
   std::string_view Name;
@@ -15,8 +16,10 @@ struct TKnownTerminal {
 };
 
 // Only terminals whose options are confirmed from their own help or
-// Debian's manual pages; Debian's policy gives every x-terminal-emulator -T
-// and -e, which any other terminal gets.
+// Debian's manual pages, and tried; Debian's policy gives every
+// x-terminal-emulator -T and -e, which any other terminal gets. sakura and
+// qterminal refuse -T; konsole takes none and tilix's -t is not the
+// window's title.
 constexpr TKnownTerminal KnownTerminals[] = {
     {"x-terminal-emulator", TSyntax::Xterm},
     {"xterm", TSyntax::Xterm},
@@ -25,6 +28,11 @@ constexpr TKnownTerminal KnownTerminals[] = {
     {"koi8rxterm", TSyntax::Xterm},
     {"xfce4-terminal", TSyntax::Xfce},
     {"gnome-terminal", TSyntax::Gnome},
+    {"mate-terminal", TSyntax::Mate},
+    {"sakura", TSyntax::Sakura},
+    {"qterminal", TSyntax::Qterminal},
+    {"konsole", TSyntax::Konsole},
+    {"tilix", TSyntax::Tilix},
 };
 
 const TKnownTerminal* Known(std::string_view Name) {
@@ -45,6 +53,8 @@ struct TWrapper {
 constexpr TWrapper Wrappers[] = {
     {"gnome-terminal.wrapper", "gnome-terminal"},
     {"xfce4-terminal.wrapper", "xfce4-terminal"},
+    {"mate-terminal.wrapper", "mate-terminal"},
+    {"tilix.wrapper", "tilix"},
 };
 
 const TWrapper* Wrapper(std::string_view Name) {
@@ -52,6 +62,20 @@ const TWrapper* Wrapper(std::string_view Name) {
     if (Each.Name == Name)
       return &Each;
   return nullptr;
+}
+
+// Words as one shell command line, each quoted.
+std::string ShellWords(const std::vector<std::string>& Words) {
+  std::string Line;
+  for (const std::string& Word : Words) {
+    if (!Line.empty())
+      Line += ' ';
+    Line += '\'';
+    for (const char C : Word)
+      Line += C == '\'' ? std::string("'\\''") : std::string(1, C);
+    Line += '\'';
+  }
+  return Line;
 }
 
 }  // namespace
@@ -77,6 +101,18 @@ std::optional<TTerminal> ChosenTerminal(const std::vector<std::string>& Folders)
   return std::nullopt;
 }
 
+std::vector<TTerminal> TerminalCandidates(const std::vector<std::string>& Folders) {
+  std::vector<TTerminal> Candidates;
+  if (std::optional<TTerminal> Chosen = ChosenTerminal(Folders))
+    Candidates.push_back(std::move(*Chosen));
+  std::optional<std::string> Xterm = FindInFolders("xterm", Folders, false);
+  std::error_code Error;
+  if (Xterm &&
+      (Candidates.empty() || !std::filesystem::equivalent(Candidates.front().Path, *Xterm, Error)))
+    Candidates.push_back(TTerminal{std::move(*Xterm), "xterm"});
+  return Candidates;
+}
+
 std::vector<std::string> TerminalArguments(const TTerminal& Terminal, const std::string& Title,
                                            const std::vector<std::string>& Command) {
   const TKnownTerminal* Syntax = Known(Terminal.Name);
@@ -90,6 +126,24 @@ std::vector<std::string> TerminalArguments(const TTerminal& Terminal, const std:
       break;
     case TSyntax::Gnome:
       Arguments.insert(Arguments.end(), {"-t", Title, "--"});
+      break;
+    case TSyntax::Mate:
+      // As Debian's wrapper gives them.
+      Arguments.insert(Arguments.end(), {"-t", Title, "-x"});
+      break;
+    case TSyntax::Sakura:
+      // One command line, which sakura splits as a shell would.
+      Arguments.insert(Arguments.end(), {"-t", Title, "-x", ShellWords(Command)});
+      return Arguments;
+    case TSyntax::Qterminal:
+      // No option for a title.
+      Arguments.emplace_back("-e");
+      break;
+    case TSyntax::Konsole:
+      Arguments.insert(Arguments.end(), {"-p", "tabtitle=" + Title, "-e"});
+      break;
+    case TSyntax::Tilix:
+      Arguments.insert(Arguments.end(), {"--title=" + Title, "-e"});
       break;
   }
   Arguments.insert(Arguments.end(), Command.begin(), Command.end());

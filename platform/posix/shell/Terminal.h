@@ -24,6 +24,10 @@ struct TTerminal {
 // terminal is not there; nothing when there is no terminal.
 std::optional<TTerminal> ChosenTerminal(const std::vector<std::string>& Folders);
 
+// The terminals a launch tries in turn: ChosenTerminal's, then xterm from
+// Folders when that is another; none when there is no terminal.
+std::vector<TTerminal> TerminalCandidates(const std::vector<std::string>& Folders);
+
 // The argument vector that has Terminal show Command in a window titled Title.
 std::vector<std::string> TerminalArguments(const TTerminal& Terminal, const std::string& Title,
                                            const std::vector<std::string>& Command);
