@@ -29,6 +29,7 @@
 #include "shared/commandcom/CommandMessages.h"
 #include "shared/commandcom/CommandRun.h"
 #include "shared/shell/CommandLine.h"
+#include "shared/shell/LaunchTitle.h"
 #include "win32/commandcom/Notice.h"
 #include "win32/commandcom/StopEvents.h"
 #include "win32/commandcom/TerminalWrite.h"
@@ -52,6 +53,13 @@ std::string_view ParametersOf(std::string_view CommandLine) {
 bool OwnsItsConsole() {
   DWORD Attached[2];
   return GetConsoleProcessList(Attached, 2) == 1;
+}
+
+// A console of its own is titled by what runs, as a launch titles the
+// terminal on other systems: the file it writes, not this program's path.
+void TitleConsole(std::string_view Parameters) {
+  const std::string Title = LaunchTitle("command.com", std::string(Parameters).c_str());
+  SetConsoleTitleW(WideFromUtf8(Title).c_str());
 }
 
 void ShowError(const std::string& Text) {
@@ -161,6 +169,8 @@ int main() {
     if (Shown != 2)
       return Shown;
   }
+  if (OwnConsole)
+    TitleConsole(Parameters);
   const TCommandResult Result = RunCommand(Parameters);
   if (OwnConsole)
     NoticeOfEnd(Result);

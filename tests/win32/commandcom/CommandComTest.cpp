@@ -147,6 +147,17 @@ TEST_F(CommandComTest, PassesTheWordsAsTheProgramsArgv) {
   });
 }
 
+// Names reach a client as typed when it reads its wide command line, as
+// current clients do; one that reads its ANSI line gets them in the code
+// page it runs in, which has no Chinese under Wine's default 1252.
+TEST_F(CommandComTest, NamesReachAClientAsTypedOnlyThroughItsWideLine) {
+  RunCases({
+      {"a client reading its wide line", "/c args 商店 shop_商店", 0, "[商店]\n[shop_商店]\n"},
+      {"a client reading its ANSI line", "/c ansiargs 商店 shop_商店", 0,
+       "code page 1252\n[??]\n[shop_??]\n"},
+  });
+}
+
 // The whole line the system gives, however many bytes of UTF-8 it is, and
 // a program started only on a line the system takes whole.
 TEST_F(CommandComTest, TakesTheLongestLinesWhole) {
