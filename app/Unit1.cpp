@@ -12,6 +12,13 @@
 #include "shared/shell/DriveProgram.h"
 #include "shared/shell/ShellApi.h"
 
+namespace {
+
+// The launch call's result as the number Win32 means by it.
+std::intptr_t ResultCode(HINSTANCE Result) { return reinterpret_cast<std::intptr_t>(Result); }
+
+}  // namespace
+
 TForm1::TForm1() : TForm(Unit1Layout, "Unit1.dfm") {}
 
 const TPublishedClass& TForm1::Published() const {
@@ -65,19 +72,27 @@ void TForm1::Button2Click(TObject*) {
 
   ShowMessage(BuildPreviewText(Request));
 
+  // Whatever would refuse the launch is known before the question below:
+  // nobody is asked to replace a file by a backup that cannot start. (A
+  // drive folder that fails its checks holds no file to ask about here;
+  // command.com names the folder in its window.)
+  const std::string Parameters = BuildLaunchParameters(Request);
+  std::intptr_t Result =
+      ResultCode(CheckShellExecuteA("open", "command.com", Parameters.c_str(), "", SW_SHOWNORMAL));
+
   // A file of the same name may be a good backup from earlier today. The
   // interpreter replaces it only once the new dump has completed and keeps
   // it when the dump fails; the question says so.
   const std::string DumpFile = BuildDumpFileName(Request, LaunchExtension);
-  if (DosFileExists(DumpFile) &&
+  if (Result > 32 && DosFileExists(DumpFile) &&
       !AskYesNo("備份檔 " + DumpFile +
                 " 已經存在。\n新的備份完成後才會取代它；備份失敗時會保留原有的檔案。\n"
                 "要以新的備份取代它嗎？"))
     return;
 
-  const std::string Parameters = BuildLaunchParameters(Request);
-  const auto Result = reinterpret_cast<std::intptr_t>(
-      ShellExecuteA(nullptr, "open", "command.com", Parameters.c_str(), "", SW_SHOWNORMAL));
+  if (Result > 32)
+    Result = ResultCode(
+        ShellExecuteA(nullptr, "open", "command.com", Parameters.c_str(), "", SW_SHOWNORMAL));
   if (Result <= 32)
     ShowMessage("無法啟動命令直譯器 command.com，備份沒有執行。\n原因：" +
                 DescribeShellExecuteError(Result, GetLastError()));

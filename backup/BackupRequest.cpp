@@ -1,5 +1,6 @@
 #include "backup/BackupRequest.h"
 
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -16,10 +17,6 @@ constexpr std::string_view InterpreterCharacters = "\"<>|&^%";
 // drive.
 constexpr std::string_view PathCharacters = "\\/:";
 
-bool ContainsAnyOf(const std::string& Value, std::string_view Refused) {
-  return Value.find_first_of(Refused) != std::string::npos;
-}
-
 // The text is UTF-8 here: one character is a lead byte and its
 // continuation bytes, so a typed character gives one asterisk.
 std::size_t CharacterCount(const std::string& Text) {
@@ -31,9 +28,121 @@ std::size_t CharacterCount(const std::string& Text) {
   return Count;
 }
 
-bool IsRefused(const std::string& Value, bool FormsFileName) {
-  return ContainsAnyOf(Value, WhiteSpace) || ContainsAnyOf(Value, InterpreterCharacters) ||
-         (FormsFileName && ContainsAnyOf(Value, PathCharacters));
+// The first character of Value that its field refuses, or nothing.
+std::optional<char> RefusedCharacter(const std::string& Value, bool FormsFileName) {
+  for (const char Character : Value) {
+    if (WhiteSpace.find(Character) != std::string_view::npos ||
+        InterpreterCharacters.find(Character) != std::string_view::npos ||
+        (FormsFileName && PathCharacters.find(Character) != std::string_view::npos))
+      return Character;
+  }
+  return std::nullopt;
+}
+
+// A field's name in the English line: its caption, which the user sees
+// beside it, and what it means.
+std::string EnglishFieldName(TBackupField Field) {
+  switch (Field) {
+    case TBackupField::Host:
+      return "主機IP (host)";
+    case TBackupField::Account:
+      return "帳號 (account)";
+    case TBackupField::Password:
+      return "密碼 (password)";
+    case TBackupField::Database:
+      return "資料庫 (database)";
+    case TBackupField::DateStamp:
+      return "備份日期 (date stamp)";
+  }
+  return {};
+}
+
+struct TCharacterName {
+  std::string Chinese;
+  std::string English;
+};
+
+// White space cannot be seen in a message, and a quotation mark would read
+// as the message's own quoting, so these are named in words.
+TCharacterName CharacterName(char Character) {
+  switch (Character) {
+    case ' ':
+      return {"空白", "a blank"};
+    case '\t':
+      return {"定位字元（Tab）", "a tab"};
+    case '\r':
+      return {"歸位字元（CR）", "a carriage return"};
+    case '\n':
+      return {"換行字元（LF）", "a line feed"};
+    case '\v':
+      return {"垂直定位字元", "a vertical tab"};
+    case '\f':
+      return {"換頁字元", "a form feed"};
+    case '\0':
+      return {"空字元（NUL）", "a NUL character"};
+    case '"':
+      return {"雙引號", "a double quotation mark"};
+    default:
+      return {"「" + std::string(1, Character) + "」",
+              "the character " + std::string(1, Character)};
+  }
+}
+
+// Every visible character the field refuses, as themselves.
+std::string RefusedList(bool FormsFileName) {
+  std::string List;
+  for (const std::string_view Characters :
+       {InterpreterCharacters.substr(1), FormsFileName ? PathCharacters : std::string_view()}) {
+    for (const char Character : Characters) {
+      List += List.empty() ? "" : " ";
+      List += Character;
+    }
+  }
+  return List;
+}
+
+bool FormsFileName(TBackupField Field) {
+  return Field == TBackupField::Database || Field == TBackupField::DateStamp;
+}
+
+std::string CharacterMessage(const TBackupRefusal& Refusal) {
+  const TCharacterName Name = CharacterName(Refusal.Character);
+  const std::string List = RefusedList(FormsFileName(Refusal.Field));
+  return "「" + BackupFieldCaption(Refusal.Field) + "」含有不允許的字元：" + Name.Chinese +
+         "。這一欄不能含有空白、定位字元等空白字元或雙引號，也不能含有 " + List +
+         " 這些字元，請修正後再試一次。\nThe " + EnglishFieldName(Refusal.Field) +
+         " field contains " + Name.English +
+         ", which is not allowed. This field may not contain blanks, tabs or other white space, "
+         "double quotation marks, or any of " +
+         List + ". Correct it and try again.";
+}
+
+std::string EmptyMessage(TBackupField Field) {
+  const std::string Chinese = "「" + BackupFieldCaption(Field) + "」是空白的：";
+  const std::string English = "The " + EnglishFieldName(Field) + " field is empty: ";
+  switch (Field) {
+    case TBackupField::Host:
+      return Chinese +
+             "備份程式會把下一個字（資料庫名稱）當成主機，備份無法進行。請填入伺服器的位址或名稱"
+             "後再試一次。\n" +
+             English +
+             "the dump utility would take the next word, the database, for the host, and the "
+             "backup could not run. Fill in the server's address or name and try again.";
+    case TBackupField::Account:
+      return Chinese +
+             "備份程式會把下一個字（-p 連同密碼）當成帳號送出，備份無法進行。請填入帳號後再試一次"
+             "。\n" +
+             English +
+             "the dump utility would send the next word, -p with the password, as the account, "
+             "and the backup could not run. Fill in the account and try again.";
+    default:
+      return Chinese +
+             "備份程式不知道要備份哪一個資料庫，備份無法進行。請填入資料庫的名稱後再試一次"
+             "。\n" +
+             English +
+             "the dump utility would not know which database to back up, and the backup could "
+             "not run. Fill in the database's name and try again.";
+  }
 }
 
 }  // namespace
@@ -46,20 +155,19 @@ std::optional<TBackupRefusal> CheckBackupRequest(const TBackupRequest& Request) 
   struct Examined {
     TBackupField Field;
     const std::string& Value;
-    bool FormsFileName;
   };
   const Examined Fields[] = {
-      {TBackupField::Host, Request.Host, false},
-      {TBackupField::Account, Request.Account, false},
-      {TBackupField::Password, Request.Password, false},
-      {TBackupField::Database, Request.Database, true},
-      {TBackupField::DateStamp, Request.DateStamp, true},
+      {TBackupField::Host, Request.Host},           {TBackupField::Account, Request.Account},
+      {TBackupField::Password, Request.Password},   {TBackupField::Database, Request.Database},
+      {TBackupField::DateStamp, Request.DateStamp},
   };
   for (const Examined& Each : Fields) {
-    if (IsRefused(Each.Value, Each.FormsFileName))
-      return TBackupRefusal{Each.Field, TBackupRefusalReason::RefusedCharacter};
-    if (Each.Field == TBackupField::Account && Each.Value.empty() && !Request.Password.empty())
-      return TBackupRefusal{Each.Field, TBackupRefusalReason::PasswordWithoutAccount};
+    if (const std::optional<char> Character =
+            RefusedCharacter(Each.Value, FormsFileName(Each.Field)))
+      return TBackupRefusal{Each.Field, TBackupRefusalReason::RefusedCharacter, *Character};
+    if (Each.Value.empty() && Each.Field != TBackupField::Password &&
+        Each.Field != TBackupField::DateStamp)
+      return TBackupRefusal{Each.Field, TBackupRefusalReason::Empty};
     if (Each.Field == TBackupField::Database && Each.Value.starts_with('-'))
       return TBackupRefusal{Each.Field, TBackupRefusalReason::DatabaseStartsWithDash};
   }
@@ -83,15 +191,17 @@ std::string BackupFieldCaption(TBackupField Field) {
 }
 
 std::string BackupRefusalMessage(const TBackupRefusal& Refusal) {
-  const std::string Field = "「" + BackupFieldCaption(Refusal.Field) + "」";
   switch (Refusal.Reason) {
     case TBackupRefusalReason::RefusedCharacter:
-      return Field + "含有不允許的字元（空白、引號或 < > | & ^ % 等），請修正後再試一次。";
-    case TBackupRefusalReason::PasswordWithoutAccount:
-      return "已填入「" + BackupFieldCaption(TBackupField::Password) + "」時" + Field +
-             "不能空白，否則密碼會被當成帳號送出，請填入帳號後再試一次。";
+      return CharacterMessage(Refusal);
+    case TBackupRefusalReason::Empty:
+      return EmptyMessage(Refusal.Field);
     case TBackupRefusalReason::DatabaseStartsWithDash:
-      return Field + "不能以「-」開頭，否則備份程式會把它當成選項，請修正後再試一次。";
+      return "「" + BackupFieldCaption(Refusal.Field) +
+             "」不能以「-」開頭，否則備份程式會把它當成選項，請修正後再試一次。\nThe " +
+             EnglishFieldName(Refusal.Field) +
+             " field may not start with -, or the dump utility would read it as an option. "
+             "Correct it and try again.";
   }
   return {};
 }

@@ -8,7 +8,9 @@
 // exactly as typed: nothing is trimmed, re-cased, quoted or escaped. A value
 // that the interpreter would act on, or that the dump utility would read as
 // something other than what its field means, is refused by
-// CheckBackupRequest, which callers run before composing anything.
+// CheckBackupRequest, which callers run before composing anything; so is an
+// empty host, account or database, with which the utility reads another
+// word in its place.
 #pragma once
 
 #include <optional>
@@ -31,9 +33,12 @@ enum class TBackupRefusalReason {
   // Whitespace or a character the interpreter acts on; in the two fields
   // forming the file name, also one that leads out of drive C:'s folder.
   RefusedCharacter,
-  // The account is empty but a password is given: "-u" would take the
-  // "-p<password>" word as the user name, showing and logging the password.
-  PasswordWithoutAccount,
+  // The host, account or database is empty: "-h" and "-u" would take the
+  // next word as their value ("-u -p<password>" shows the password as the
+  // user name), and without a database there is nothing to dump. An empty
+  // password is asked for by the utility; an empty stamp only shortens the
+  // file's name.
+  Empty,
   // The database starts with "-", so the dump utility would read it as an
   // option ("-r<file>" writes elsewhere, "-?" writes help into the dump).
   DatabaseStartsWithDash,
@@ -42,6 +47,8 @@ enum class TBackupRefusalReason {
 struct TBackupRefusal {
   TBackupField Field;
   TBackupRefusalReason Reason;
+  // For RefusedCharacter, the first refused character of the value.
+  char Character = 0;
 
   bool operator==(const TBackupRefusal&) const = default;
 };
@@ -68,8 +75,10 @@ std::optional<TBackupRefusal> CheckBackupRequest(const TBackupRequest& Request);
 // The caption of the field in the main window, for messages about it.
 std::string BackupFieldCaption(TBackupField Field);
 
-// One sentence for the user, naming the field by its caption and saying
-// what to correct.
+// The message for the user, in the window's language, then on the next
+// line in English: the field by its caption, what was refused (a refused
+// character named, in words where it cannot be seen or read as itself),
+// and for a refused character every character that field refuses.
 std::string BackupRefusalMessage(const TBackupRefusal& Refusal);
 
 // DumpFolder + Database + DateStamp + Extension: the file the dump goes to.

@@ -16,10 +16,11 @@ DBBACKUP_ENVIRONMENT=()
 # caller's own when empty.
 DBBACKUP_FOLDER=
 
-# Starts dbbackup ($1) with drive C: at $2, the dump's port $3 and a home
-# folder of its own under $4 (no ~/.my.cnf of the caller's redirects the
-# dump), output to $4/dbbackup.log. Sets DBBACKUP_PID and DBBACKUP_WINDOW
-# once the window is on the screen.
+# Starts dbbackup ($1) with drive C: at $2, the dump's port $3 (none when
+# empty, as on a user's desktop: neither MYSQL_TCP_PORT nor MYSQL_UNIX_PORT
+# is set) and a home folder of its own under $4 (no ~/.my.cnf of the
+# caller's redirects the dump), output to $4/dbbackup.log. Sets
+# DBBACKUP_PID and DBBACKUP_WINDOW once the window is on the screen.
 start_dbbackup() {
   local program=$1 drive=$2 port=$3 dir=$4
   mkdir -p "$drive" "$dir/home" "$dir/runtime"
@@ -31,8 +32,8 @@ start_dbbackup() {
   (
     cd "${DBBACKUP_FOLDER:-.}" &&
       HOME="$dir/home" XDG_RUNTIME_DIR="$dir/runtime" DBBACKUP_DRIVE_C="$drive" \
-        MYSQL_TCP_PORT="$port" exec env -u DBUS_SESSION_BUS_ADDRESS "${DBBACKUP_ENVIRONMENT[@]}" \
-        "$program"
+        exec env -u DBUS_SESSION_BUS_ADDRESS -u MYSQL_TCP_PORT -u MYSQL_UNIX_PORT \
+        ${port:+"MYSQL_TCP_PORT=$port"} "${DBBACKUP_ENVIRONMENT[@]}" "$program"
   ) >"$dir/dbbackup.log" 2>&1 &
   DBBACKUP_PID=$!
   DBBACKUP_WINDOW=$(wait_for_titled_window "$DBBACKUP_PID" "$DBBACKUP_TITLE" 20) || {

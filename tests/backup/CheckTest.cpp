@@ -14,14 +14,16 @@
 // For readable failures; found by argument lookup, so outside the namespace.
 void PrintTo(const TBackupRefusal& Refusal, std::ostream* Out) {
   *Out << BackupFieldCaption(Refusal.Field) << " refused, reason "
-       << static_cast<int>(Refusal.Reason);
+       << static_cast<int>(Refusal.Reason) << ", character " << static_cast<int>(Refusal.Character);
 }
 
 namespace {
 
-TBackupRefusal ForCharacter(TBackupField Field) {
-  return {Field, TBackupRefusalReason::RefusedCharacter};
+TBackupRefusal ForCharacter(TBackupField Field, char Character) {
+  return {Field, TBackupRefusalReason::RefusedCharacter, Character};
 }
+
+TBackupRefusal ForEmpty(TBackupField Field) { return {Field, TBackupRefusalReason::Empty}; }
 
 TBackupRequest Valid() { return {"dbhost", "backup", "secret", "shop", "20040305"}; }
 
@@ -71,9 +73,9 @@ bool FormsFileName(TBackupField Field) {
   return Field == TBackupField::Database || Field == TBackupField::DateStamp;
 }
 
-TEST(CheckBackupRequest, AcceptsPlainValuesAndEmptyOnes) {
+TEST(CheckBackupRequest, AcceptsPlainValuesAndAnEmptyPasswordOrStamp) {
   EXPECT_EQ(CheckBackupRequest(Valid()), std::nullopt);
-  EXPECT_EQ(CheckBackupRequest(TBackupRequest{}), std::nullopt);
+  EXPECT_EQ(CheckBackupRequest({"dbhost", "backup", "", "shop", ""}), std::nullopt);
   // Everything the help text and ordinary names use passes.
   EXPECT_EQ(CheckBackupRequest({"192.168.1.10", "Backup_User", "p@ss!w0rd'#$()*;=?[]{}~",
                                 "shop-2004.old", "2004-03"}),
@@ -88,7 +90,7 @@ TEST(CheckBackupRequest, RefusesEachInterpreterCharacterInEachField) {
         SCOPED_TRACE(BackupFieldCaption(Field) + " with " + Name + " in '" + Value + "'");
         TBackupRequest Request = Valid();
         FieldOf(Request, Field) = Value;
-        EXPECT_EQ(CheckBackupRequest(Request), ForCharacter(Field));
+        EXPECT_EQ(CheckBackupRequest(Request), ForCharacter(Field, Character[0]));
       }
     }
   }
@@ -101,7 +103,7 @@ TEST(CheckBackupRequest, RefusesPathCharactersOnlyInFileNameFields) {
       TBackupRequest Request = Valid();
       FieldOf(Request, Field) = "x" + Character + "y";
       const std::optional<TBackupRefusal> Expected =
-          FormsFileName(Field) ? std::optional(ForCharacter(Field)) : std::nullopt;
+          FormsFileName(Field) ? std::optional(ForCharacter(Field, Character[0])) : std::nullopt;
       EXPECT_EQ(CheckBackupRequest(Request), Expected);
     }
   }
@@ -113,45 +115,62 @@ TEST(CheckBackupRequest, RefusesLeadingAndTrailingSpacesRatherThanTrimming) {
       SCOPED_TRACE(BackupFieldCaption(Field) + " '" + Value + "'");
       TBackupRequest Request = Valid();
       FieldOf(Request, Field) = Value;
-      EXPECT_EQ(CheckBackupRequest(Request), ForCharacter(Field));
+      const char First = Value[Value.find_first_of(" \t\r")];
+      EXPECT_EQ(CheckBackupRequest(Request), ForCharacter(Field, First));
     }
   }
 }
 
 TEST(CheckBackupRequest, ReportsTheFirstRefusedFieldInHostToStampOrder) {
   const TBackupRequest AllBad{"a b", "a b", "a b", "a b", "a b"};
-  EXPECT_EQ(CheckBackupRequest(AllBad), ForCharacter(TBackupField::Host));
+  EXPECT_EQ(CheckBackupRequest(AllBad), ForCharacter(TBackupField::Host, ' '));
   EXPECT_EQ(CheckBackupRequest({"ok", "ok", "a|b", "a/b", "a b"}),
-            ForCharacter(TBackupField::Password));
+            ForCharacter(TBackupField::Password, '|'));
   EXPECT_EQ(CheckBackupRequest({"ok", "ok", "ok", "ok", "2004/03/05"}),
-            ForCharacter(TBackupField::DateStamp));
+            ForCharacter(TBackupField::DateStamp, '/'));
   // The host may carry a backslash; the database behind it may not.
   EXPECT_EQ(CheckBackupRequest({"srv\\inst", "ok", "ok", "a\\b", "1"}),
-            ForCharacter(TBackupField::Database));
+            ForCharacter(TBackupField::Database, '\\'));
+  // Within a value, the first refused character is the one named.
+  EXPECT_EQ(CheckBackupRequest({"ok", "ok", "ok", "a:b c", "1"}),
+            ForCharacter(TBackupField::Database, ':'));
+  // An empty field is reported in its turn, after an earlier refused one.
+  EXPECT_EQ(CheckBackupRequest({"ok", "", "a|b", "", "1"}), ForEmpty(TBackupField::Account));
+  EXPECT_EQ(CheckBackupRequest({"ok", "a b", "ok", "", "1"}),
+            ForCharacter(TBackupField::Account, ' '));
 }
 
 // Values free of refused characters that the dump utility would still
-// misread: a password taken as the user name, a database taken as an option.
+// misread: an empty host or account makes it take the next word as the
+// value, an empty database leaves it nothing to dump, a database starting
+// with "-" is taken as an option. An empty password is asked for in the
+// utility's window, an empty stamp only shortens the file's name.
 TEST(CheckBackupRequest, RefusesWordsTheDumpUtilityWouldMisread) {
   struct TCase {
     const char* Name;
     TBackupRequest Request;
     std::optional<TBackupRefusal> Expected;
   };
-  const TBackupRefusal NoAccount{TBackupField::Account,
-                                 TBackupRefusalReason::PasswordWithoutAccount};
   const TBackupRefusal Dash{TBackupField::Database, TBackupRefusalReason::DatabaseStartsWithDash};
   const std::vector<TCase> Cases = {
-      {"empty account with a password", {"h", "", "pw", "shop", "1"}, NoAccount},
-      {"empty account with a one-letter password", {"h", "", "x", "shop", "1"}, NoAccount},
-      {"empty account with empty password", {"h", "", "", "shop", "1"}, std::nullopt},
-      {"account with a password", {"h", "backup", "pw", "shop", "1"}, std::nullopt},
-      {"account with empty password", {"h", "backup", "", "shop", "1"}, std::nullopt},
-      {"empty account before a password with a space", {"h", "", "p w", "shop", "1"}, NoAccount},
-      {"empty account before a database with a space", {"h", "", "pw", "a b", "1"}, NoAccount},
+      {"empty host", {"", "a", "pw", "shop", "1"}, ForEmpty(TBackupField::Host)},
+      {"empty account", {"h", "", "", "shop", "1"}, ForEmpty(TBackupField::Account)},
+      {"empty account with a password",
+       {"h", "", "pw", "shop", "1"},
+       ForEmpty(TBackupField::Account)},
+      {"empty database", {"h", "a", "pw", "", "1"}, ForEmpty(TBackupField::Database)},
+      {"every field empty", {"", "", "", "", ""}, ForEmpty(TBackupField::Host)},
+      {"every field empty but the stamp",
+       {"", "", "", "", "20261222"},
+       ForEmpty(TBackupField::Host)},
+      {"empty password", {"h", "a", "", "shop", "1"}, std::nullopt},
+      {"empty stamp", {"h", "a", "pw", "shop", ""}, std::nullopt},
+      {"empty account before a password with a space",
+       {"h", "", "p w", "shop", "1"},
+       ForEmpty(TBackupField::Account)},
       {"host with a space before an empty account",
        {"a b", "", "pw", "shop", "1"},
-       ForCharacter(TBackupField::Host)},
+       ForCharacter(TBackupField::Host, ' ')},
       {"database of a dash alone", {"h", "a", "pw", "-", "1"}, Dash},
       {"database starting with a dash", {"h", "a", "pw", "-x", "1"}, Dash},
       {"database that names a result file", {"h", "a", "pw", "-rnotes.txt", "1"}, Dash},
@@ -161,13 +180,14 @@ TEST(CheckBackupRequest, RefusesWordsTheDumpUtilityWouldMisread) {
       {"database ending in a dash", {"h", "a", "pw", "x-", "1"}, std::nullopt},
       {"database with a dash and a space names the character",
        {"h", "a", "pw", "-a b", "1"},
-       ForCharacter(TBackupField::Database)},
-      {"empty account before a dashed database", {"h", "", "pw", "-x", "1"}, NoAccount},
+       ForCharacter(TBackupField::Database, ' ')},
+      {"empty account before a dashed database",
+       {"h", "", "pw", "-x", "1"},
+       ForEmpty(TBackupField::Account)},
       {"host starting with a dash", {"-x", "a", "pw", "shop", "1"}, std::nullopt},
       {"account starting with a dash", {"h", "-x", "pw", "shop", "1"}, std::nullopt},
       {"password starting with a dash", {"h", "a", "-x", "shop", "1"}, std::nullopt},
       {"stamp starting with a dash", {"h", "a", "pw", "shop", "-1"}, std::nullopt},
-      {"every field empty but the stamp", {"", "", "", "", "20261222"}, std::nullopt},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
@@ -243,23 +263,74 @@ TEST(BackupFieldCaption, IsTheCaptionBesideTheFieldInTheStoredLayout) {
   }
 }
 
-TEST(BackupRefusalMessage, SaysWhyInOneSentenceNamingTheField) {
+// What a field that cannot contain a character says, after the character:
+// every character it refuses, the visible ones as themselves.
+const std::string Ordinary =
+    "。這一欄不能含有空白、定位字元等空白字元或雙引號，也不能含有 < > | & ^ % 這些字元，"
+    "請修正後再試一次。\n";
+const std::string OrdinaryEnglish =
+    ", which is not allowed. This field may not contain blanks, tabs or other white space, "
+    "double quotation marks, or any of < > | & ^ %. Correct it and try again.";
+const std::string FileName =
+    "。這一欄不能含有空白、定位字元等空白字元或雙引號，也不能含有 < > | & ^ % \\ / : "
+    "這些字元，請修正後再試一次。\n";
+const std::string FileNameEnglish =
+    ", which is not allowed. This field may not contain blanks, tabs or other white space, "
+    "double quotation marks, or any of < > | & ^ % \\ / :. Correct it and try again.";
+
+TEST(BackupRefusalMessage, NamesTheFieldAndWhatItRefusedInBothLanguages) {
   struct TCase {
     const char* Name;
     TBackupRefusal Refusal;
-    const char* Message;
+    std::string Message;
   };
   const std::vector<TCase> Cases = {
-      {"character in the host", ForCharacter(TBackupField::Host),
-       "「主機IP」含有不允許的字元（空白、引號或 < > | & ^ % 等），請修正後再試一次。"},
-      {"character in the stamp", ForCharacter(TBackupField::DateStamp),
-       "「備份日期」含有不允許的字元（空白、引號或 < > | & ^ % 等），請修正後再試一次。"},
-      {"password without an account",
-       {TBackupField::Account, TBackupRefusalReason::PasswordWithoutAccount},
-       "已填入「密碼」時「帳號」不能空白，否則密碼會被當成帳號送出，請填入帳號後再試一次。"},
+      {"a blank in the host", ForCharacter(TBackupField::Host, ' '),
+       "「主機IP」含有不允許的字元：空白" + Ordinary + "The 主機IP (host) field contains a blank" +
+           OrdinaryEnglish},
+      {"a tab in the account", ForCharacter(TBackupField::Account, '\t'),
+       "「帳號」含有不允許的字元：定位字元（Tab）" + Ordinary +
+           "The 帳號 (account) field contains a tab" + OrdinaryEnglish},
+      {"a quotation mark in the password", ForCharacter(TBackupField::Password, '"'),
+       "「密碼」含有不允許的字元：雙引號" + Ordinary +
+           "The 密碼 (password) field contains a double quotation mark" + OrdinaryEnglish},
+      {"a line feed in the host", ForCharacter(TBackupField::Host, '\n'),
+       "「主機IP」含有不允許的字元：換行字元（LF）" + Ordinary +
+           "The 主機IP (host) field contains a line feed" + OrdinaryEnglish},
+      {"a pipe in the account", ForCharacter(TBackupField::Account, '|'),
+       "「帳號」含有不允許的字元：「|」" + Ordinary +
+           "The 帳號 (account) field contains the character |" + OrdinaryEnglish},
+      {"a backslash in the database", ForCharacter(TBackupField::Database, '\\'),
+       "「資料庫」含有不允許的字元：「\\」" + FileName +
+           "The 資料庫 (database) field contains the character \\" + FileNameEnglish},
+      {"a slash in the stamp", ForCharacter(TBackupField::DateStamp, '/'),
+       "「備份日期」含有不允許的字元：「/」" + FileName +
+           "The 備份日期 (date stamp) field contains the character /" + FileNameEnglish},
+      {"a colon in the stamp", ForCharacter(TBackupField::DateStamp, ':'),
+       "「備份日期」含有不允許的字元：「:」" + FileName +
+           "The 備份日期 (date stamp) field contains the character :" + FileNameEnglish},
+      {"an empty host", ForEmpty(TBackupField::Host),
+       "「主機IP」是空白的：備份程式會把下一個字（資料庫名稱）當成主機，備份無法進行。"
+       "請填入伺服器的位址或名稱後再試一次。\n"
+       "The 主機IP (host) field is empty: the dump utility would take the next word, the "
+       "database, for the host, and the backup could not run. Fill in the server's address or "
+       "name and try again."},
+      {"an empty account", ForEmpty(TBackupField::Account),
+       "「帳號」是空白的：備份程式會把下一個字（-p 連同密碼）當成帳號送出，備份無法進行。"
+       "請填入帳號後再試一次。\n"
+       "The 帳號 (account) field is empty: the dump utility would send the next word, -p with "
+       "the password, as the account, and the backup could not run. Fill in the account and try "
+       "again."},
+      {"an empty database", ForEmpty(TBackupField::Database),
+       "「資料庫」是空白的：備份程式不知道要備份哪一個資料庫，備份無法進行。"
+       "請填入資料庫的名稱後再試一次。\n"
+       "The 資料庫 (database) field is empty: the dump utility would not know which database to "
+       "back up, and the backup could not run. Fill in the database's name and try again."},
       {"database starting with a dash",
        {TBackupField::Database, TBackupRefusalReason::DatabaseStartsWithDash},
-       "「資料庫」不能以「-」開頭，否則備份程式會把它當成選項，請修正後再試一次。"},
+       "「資料庫」不能以「-」開頭，否則備份程式會把它當成選項，請修正後再試一次。\n"
+       "The 資料庫 (database) field may not start with -, or the dump utility would read it as "
+       "an option. Correct it and try again."},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);

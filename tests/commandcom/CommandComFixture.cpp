@@ -1,12 +1,22 @@
 #include "tests/commandcom/CommandComFixture.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include "shared/shell/HandOverText.h"
+
+void MarkAsTemporary(const std::string& Path) {
+  constexpr std::string_view Value = "temporary";
+  if (setxattr(Path.c_str(), "user.command-com", Value.data(), Value.size(), 0) != 0) {
+    EXPECT_EQ(errno, ENOTSUP) << Path;
+  }
+}
 
 void CommandComTest::SetUp() {
   DriveC = Scratch.Path() + "/drive_c";
@@ -148,6 +158,8 @@ void CommandComTest::RunPromise(const std::vector<TPromiseCase>& Cases) {
     for (const TPlacedFile& Placed : Case.Placed) {
       WriteFile(Here + "/" + Placed.Name, Placed.Content,
                 Placed.Kind == TPlacedFile::ReadOnly ? 0444 : 0600);
+      if (Placed.Kind == TPlacedFile::Leftover)
+        MarkAsTemporary(Here + "/" + Placed.Name);
       Expected[std::string("./") + Placed.Name] = Placed.Content;
     }
     if (Case.Earlier)

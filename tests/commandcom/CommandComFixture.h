@@ -27,6 +27,10 @@ struct TCommandCase {
   const char* Input = "";
 };
 
+// Gives the file at Path the mark command.com puts on its temporaries, an
+// extended attribute; a file system that keeps none has nothing to give.
+void MarkAsTemporary(const std::string& Path);
+
 class CommandComTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -149,32 +149,55 @@ TEST_F(CommandComTest, TakesItsProgramAlongWhenKilledOutright) {
 }
 
 // What a command.com killed outright leaves, its temporary, goes with the
-// next dump to that name, as soon as that one starts; the earlier complete
-// dump stays in place until the new one has completed.
+// next dump to that name, written in any case, as soon as that one starts;
+// the earlier complete dump stays in place until the new one has
+// completed.
 TEST_F(CommandComTest, RemovesTheLeftoverOfAKilledDumpWithTheNextOne) {
+  struct TKilledCase {
+    const char* Name;
+    const char* Earlier;  // the file there before, "" for none
+    const char* Killed;   // the killed dump's target, then the next one's
+    const char* Next;
+    const char* Saved;  // the name the next dump is saved by
+  };
+  const std::vector<TKilledCase> Cases = {
+      {"the same name", "big.sql", R"(c:\big.sql)", R"(c:\big.sql)", "big.sql"},
+      {"the name in another case, with nothing there before", "", R"(c:\Shop5.sql)",
+       R"(c:\shop5.sql)", "shop5.sql"},
+  };
   WriteHoldingProgram(Bin + "/holding");
-  MakeGoPipe(Here, "killed");
-  MakeGoPipe(Here, "next");
-  WriteFile(DriveC + "/big.sql", "earlier\n", 0600);
-  TChildProcess Killed(Spec(HandOver(R"(/c holding killed > c:\big.sql)"), {}));
-  const pid_t Program = WaitUntilWriting(Here, "killed");
-  ASSERT_NE(Program, 0);
-  kill(Killed.Id(), SIGKILL);
-  EXPECT_EQ(Killed.Finish().Status, 128 + SIGKILL);
-  ASSERT_TRUE(WaitUntil([&] { return HasEnded(Program); }, std::chrono::seconds(20)));
-  const std::vector<std::string> Leftover = HiddenIn(DriveC);
-  ASSERT_EQ(Leftover.size(), 1u) << "a killed command.com leaves its temporary";
+  for (const TKilledCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    RestoreBaseline();
+    for (const char* Used : {"go-killed", "go-next", "started-killed", "started-next"})
+      fs::remove(Here + "/" + Used);
+    MakeGoPipe(Here, "killed");
+    MakeGoPipe(Here, "next");
+    const std::string Earlier = *Case.Earlier ? DriveC + "/" + Case.Earlier : "";
+    if (!Earlier.empty())
+      WriteFile(Earlier, "earlier\n", 0600);
+    TChildProcess Killed(Spec(HandOver(std::string("/c holding killed > ") + Case.Killed), {}));
+    const pid_t Program = WaitUntilWriting(Here, "killed");
+    ASSERT_NE(Program, 0);
+    kill(Killed.Id(), SIGKILL);
+    EXPECT_EQ(Killed.Finish().Status, 128 + SIGKILL);
+    ASSERT_TRUE(WaitUntil([&] { return HasEnded(Program); }, std::chrono::seconds(20)));
+    const std::vector<std::string> Leftover = HiddenIn(DriveC);
+    ASSERT_EQ(Leftover.size(), 1u) << "a killed command.com leaves its temporary";
 
-  TChildProcess Next(Spec(HandOver(R"(/c holding next > c:\big.sql)"), {}));
-  ASSERT_NE(WaitUntilWriting(Here, "next"), 0);
-  const std::vector<std::string> Writing = HiddenIn(DriveC);
-  ASSERT_EQ(Writing.size(), 1u) << "the leftover is gone, the new dump's temporary is there";
-  EXPECT_NE(Writing.front(), Leftover.front());
-  EXPECT_EQ(ReadFile(DriveC + "/big.sql"), "earlier\n");
-  WriteFile(Here + "/go-next", "0\n");
-  EXPECT_EQ(Next.Finish().Status, 0);
-  EXPECT_EQ(ReadFile(DriveC + "/big.sql"), "next\n");
-  EXPECT_EQ(HiddenIn(DriveC), std::vector<std::string>{});
+    TChildProcess Next(Spec(HandOver(std::string("/c holding next > ") + Case.Next), {}));
+    ASSERT_NE(WaitUntilWriting(Here, "next"), 0);
+    const std::vector<std::string> Writing = HiddenIn(DriveC);
+    ASSERT_EQ(Writing.size(), 1u) << "the leftover is gone, the new dump's temporary is there";
+    EXPECT_NE(Writing.front(), Leftover.front());
+    if (!Earlier.empty()) {
+      EXPECT_EQ(ReadFile(Earlier), "earlier\n");
+    }
+    WriteFile(Here + "/go-next", "0\n");
+    EXPECT_EQ(Next.Finish().Status, 0);
+    EXPECT_EQ(ReadFile(DriveC + "/" + Case.Saved), "next\n");
+    EXPECT_EQ(HiddenIn(DriveC), std::vector<std::string>{});
+  }
 }
 
 // A temporary still being written is never taken for a leftover: a second

@@ -107,36 +107,54 @@ TEST_F(CommandComTest, ReplacesALinkAtTheTargetInsteadOfWritingThroughIt) {
   }
 }
 
-// Only a regular file of this user's is ever taken for a leftover: an
-// entry of the temporaries' naming that is anything else stays, and what a
-// link points to is never touched.
+// Only a regular file of this user's with one name and command.com's mark
+// is ever taken for a leftover: an entry of the temporaries' naming that
+// is anything else stays, and what a link points to is never touched; so
+// does a file of the user's named as the temporaries once were.
 TEST_F(CommandComTest, LeavesWhatIsNoFileOfItsOwnNamedLikeALeftover) {
   const std::string Outside = Scratch.Path() + "/outside.txt";
+  const std::string Named = DriveC + "/.big.sql.~command-com-75bb0e4f-AbCd12";
   struct TEntryCase {
     const char* Name;
+    std::string Entry;
     void (*Make)(const std::string& Path, const std::string& Outside);
   };
   const std::vector<TEntryCase> EntryCases = {
-      {"a link to a file outside",
+      {"a link to a file outside", Named,
        [](const std::string& Path, const std::string& Outside) {
          std::filesystem::create_symlink(Outside, Path);
        }},
-      {"a folder", [](const std::string& Path,
-                      const std::string&) { std::filesystem::create_directory(Path); }},
-      {"a pipe", [](const std::string& Path,
-                    const std::string&) { ASSERT_EQ(mkfifo(Path.c_str(), 0600), 0); }},
+      {"a folder", Named,
+       [](const std::string& Path, const std::string&) {
+         std::filesystem::create_directory(Path);
+       }},
+      {"a pipe", Named,
+       [](const std::string& Path, const std::string&) {
+         ASSERT_EQ(mkfifo(Path.c_str(), 0600), 0);
+       }},
+      {"a file without the mark", Named,
+       [](const std::string& Path, const std::string&) { WriteFile(Path, "mine\n", 0600); }},
+      {"a hard link of a marked file", Named,
+       [](const std::string& Path, const std::string& Outside) {
+         MarkAsTemporary(Outside);
+         std::filesystem::create_hard_link(Outside, Path);
+       }},
+      {"a hard link named as the temporaries once were", DriveC + "/.big.sql.Link01",
+       [](const std::string& Path, const std::string& Outside) {
+         std::filesystem::create_hard_link(Outside, Path);
+       }},
   };
   for (const TEntryCase& Case : EntryCases) {
     SCOPED_TRACE(Case.Name);
     WriteFile(Outside, "outside\n", 0600);
-    const std::string Entry = DriveC + "/.big.sql.AbCd12";
-    Case.Make(Entry, Outside);
+    Case.Make(Case.Entry, Outside);
     EXPECT_EQ(Run(R"(/c args x > c:\big.sql)").Status, 0);
     EXPECT_EQ(ReadFile(DriveC + "/big.sql"), "[x]\n");
     struct stat Status {};
-    EXPECT_EQ(lstat(Entry.c_str(), &Status), 0) << "the entry was removed";
+    EXPECT_EQ(lstat(Case.Entry.c_str(), &Status), 0) << "the entry was removed";
     EXPECT_EQ(ReadFile(Outside), "outside\n");
-    std::filesystem::remove(Entry);
+    std::filesystem::remove(Case.Entry);
+    std::filesystem::remove(Outside);
     std::filesystem::remove(DriveC + "/big.sql");
   }
 }

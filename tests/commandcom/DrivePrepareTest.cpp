@@ -2,6 +2,8 @@
 // first use: only PATH's absolute folders count, never the folder the
 // command starts in, where a planted mysqldump waits in every case here.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -148,6 +150,66 @@ TEST_F(DrivePrepareTest, RemakesLinksThroughRelativePathsAndKeepsOwnFiles) {
 
     const TProcessResult Result = Backup(Case.Path);
     EXPECT_EQ(Result.Err, Case.Err);
+    EXPECT_EQ(WhatIsAtTool(), Case.Tool);
+    EXPECT_EQ(ReadFile(DriveC + "/shop.sql"), Case.Dump);
+  }
+}
+
+struct TTrustCase {
+  const char* Name;
+  const char* Link;  // the link in place before ("@" for the scratch folder); nullptr: none
+  const char* Path;
+  const char* Tool;  // what is at the tool afterwards
+  const char* Dump;  // c:\shop.sql afterwards
+  std::string Err;   // "@" for the scratch folder
+};
+
+// Only a dump utility that no one but the user or root may change is
+// linked, and a link of ours to any other is made again or the command is
+// refused, saying why. @/other is another user's (uid 65534) with mode
+// 0777, and holds a planted mysqldump; @/open is root's with mode 0775.
+TEST_F(DrivePrepareTest, LinksOnlyADumpUtilityNoOneElseMayChange) {
+  const std::string Other = Scratch.Path() + "/other";
+  WriteScript(Other + "/mysqldump", R"(echo "planted $*")");
+  ASSERT_EQ(chown(Other.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chmod(Other.c_str(), 0777), 0);
+  WriteScript(Scratch.Path() + "/open/mysqldump", R"(echo "open $*")");
+  ASSERT_EQ(chmod((Scratch.Path() + "/open").c_str(), 0775), 0);
+  WriteScript(Scratch.Path() + "/real/mysqldump", R"(echo "real $*")");
+  WriteScript(Scratch.Path() + "/mariadb/mariadb-dump", R"(echo "mariadb $*")");
+  const char* const Linked = "a link to @/real/mysqldump";
+  const char* const FromReal = "real -u backup -h dbhost shop\n";
+  const std::string PlantedNotRun =
+      "通往 @/other/mysqldump 的資料夾 @/other 屬於其他使用者，所以不執行這個程式；請把該資料夾從 "
+      "PATH 中移除。\nThe folder @/other on the way to @/other/mysqldump belongs to another user, "
+      "so that program is not run; remove the folder from PATH.\n";
+  const std::string LinkNotRun =
+      "通往 @/drive_c/mysql/bin/mysqldump 的資料夾 @/other 屬於其他使用者，所以不執行這個程式；請把"
+      "該資料夾從 PATH 中移除。\nThe folder @/other on the way to @/drive_c/mysql/bin/mysqldump "
+      "belongs to another user, so that program is not run; remove the folder from PATH.\n";
+  const std::vector<TTrustCase> Cases = {
+      {"another user's folder first on PATH", nullptr, "@/other:@/real", Linked, FromReal, ""},
+      {"mariadb-dump after another user's mysqldump", nullptr, "@/other:@/mariadb",
+       "a link to @/mariadb/mariadb-dump", "mariadb -u backup -h dbhost shop\n", ""},
+      {"another user's folder alone on PATH", nullptr, "@/other", "nothing", "", PlantedNotRun},
+      {"a link into another user's folder", "@/other/mysqldump", "@/real", Linked, FromReal, ""},
+      {"a link into a group-writable folder", "@/open/mysqldump", "@/other:@/real", Linked,
+       FromReal, ""},
+      {"a link into another user's folder, nothing else to link", "@/other/mysqldump", "@/bin",
+       "nothing", "", LinkNotRun},
+      {"a link into another user's folder, PATH no better", "@/other/mysqldump", "@/other",
+       "nothing", "", LinkNotRun},
+  };
+  for (const TTrustCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    fs::remove_all(DriveC + "/mysql");
+    if (Case.Link) {
+      fs::create_directories(DriveC + "/mysql/bin");
+      fs::create_symlink(Expand(Case.Link), Tool);
+    }
+
+    const TProcessResult Result = Backup(Case.Path);
+    EXPECT_EQ(Result.Err, Expand(Case.Err));
     EXPECT_EQ(WhatIsAtTool(), Case.Tool);
     EXPECT_EQ(ReadFile(DriveC + "/shop.sql"), Case.Dump);
   }

@@ -1,8 +1,28 @@
 #include "tests/commandcom/RedirectionPromise.h"
 
+#include <string>
+
 namespace {
 
-constexpr const char* Leftover = ".old.txt.AbCd12";
+// A temporary of old.txt's: the word, the digest of "OLD.TXT", six letters.
+constexpr const char* Leftover = ".old.txt.~command-com-1b3a66d0-AbCd12";
+
+// A target name of 255 bytes, the most a name may have: "x", 82 three-byte
+// characters, "1234.sql". Its temporary's name is cut inside a character.
+const std::string& LongName() {
+  static const std::string Name = [] {
+    std::string Text = "x";
+    for (int i = 0; i < 82; ++i)
+      Text += "長";
+    return Text + "1234.sql";
+  }();
+  return Name;
+}
+
+const std::string& LongCommand() {
+  static const std::string Command = "/c emit whole 0 > " + LongName();
+  return Command;
+}
 
 }  // namespace
 
@@ -91,16 +111,42 @@ const std::vector<TPromiseCase>& RedirectionPromise() {
        0,
        "",
        {{"old.txt", "new\n"}},
-       {{".other.sql.AbCd12", "partial", TPlacedFile::Leftover}}},
+       {{".other.sql.~command-com-ed68020b-AbCd12", "partial", TPlacedFile::Leftover}}},
+      {"a leftover of the target's name in another case goes",
+       nullptr,
+       "/c emit new 0 > shop5.sql",
+       0,
+       "",
+       {{"shop5.sql", "new\n"}, {".Shop5.sql.~command-com-a0ec75ca-AbCd12", nullptr}},
+       {{".Shop5.sql.~command-com-a0ec75ca-AbCd12", "partial", TPlacedFile::Leftover}}},
+      {"the user's own files named as the temporaries were once stay",
+       nullptr,
+       "/c emit new 0 > shop1.sql",
+       0,
+       "",
+       {{"shop1.sql", "new\n"}},
+       {{".shop1.sql.backup", "mine", TPlacedFile::Leftover},
+        {".shop1.sql.v2copy", "mine", TPlacedFile::Leftover},
+        {".shop1.sql.OLD001", "mine", TPlacedFile::Leftover}}},
+      {"a target name of 255 bytes is written",
+       nullptr,
+       LongCommand().c_str(),
+       0,
+       "",
+       {{LongName(), "whole\n"}}},
       {"a name like a leftover's but for its letters stays",
        nullptr,
        "/c emit new 0 > old.txt",
        0,
        "",
        {{"old.txt", "new\n"}},
-       {{".old.txt.AbCd1", "partial", TPlacedFile::Leftover},
-        {".old.txt.AbCd1!", "partial", TPlacedFile::Leftover},
-        {"old.txt.AbCd12", "partial", TPlacedFile::Leftover}}},
+       {{".old.txt.~command-com-1b3a66d0-AbCd1", "partial", TPlacedFile::Leftover},
+        {".old.txt.~command-com-1b3a66d0-AbCd1!", "partial", TPlacedFile::Leftover},
+        {"old.txt.~command-com-1b3a66d0-AbCd12", "partial", TPlacedFile::Leftover},
+        {".old.txt.~command-com-1b3a66d1-AbCd12", "partial", TPlacedFile::Leftover},
+        {".old.txt.~dbbackup-com-1b3a66d0-AbCd12", "partial", TPlacedFile::Leftover},
+        {".new.txt.~command-com-1b3a66d0-AbCd12", "partial", TPlacedFile::Leftover},
+        {".old.txt.AbCd12", "partial", TPlacedFile::Leftover}}},
   };
   return Cases;
 }

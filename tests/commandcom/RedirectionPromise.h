@@ -21,7 +21,8 @@ struct TPlacedFile {
   enum TKind {
     ReadOnly,  // a file this user may not write
     Leftover,  // a temporary of command.com's whose writer died: hidden, the
-               // user's alone, held by nobody
+               // user's alone, bearing command.com's mark where the system
+               // has one, held by nobody
   };
   const char* Name;
   const char* Content;

@@ -192,30 +192,42 @@ struct TFailureCase {
   std::intptr_t Expected;
   unsigned long LastError;
   const char* Description;
+  bool KnownBefore;  // CheckShellExecuteA tells it too; else only the start
 };
 
+// CheckShellExecuteA answers as the launch does for each failure it can
+// know without starting anything, and lets the others pass; it leaves no
+// hand-over behind either way.
 TEST_F(ShellExecuteTest, ReturnsWin32CodesOnFailure) {
   WriteFile(Scratch.Path() + "/garbage", "neither a script nor a program\n", 0755);
   const std::string Status = "/c status 0";
   const std::vector<TFailureCase> Cases = {
       {"a missing program", "open", "nosuch.com", Status, "", 2, 2,
-       "找不到程式檔案。\nThe program file was not found."},
+       "找不到程式檔案。\nThe program file was not found.", true},
       {"no program named", "open", "", Status, "", 2, 2,
-       "找不到程式檔案。\nThe program file was not found."},
+       "找不到程式檔案。\nThe program file was not found.", true},
       {"a folder is not a program", "open", "@", Status, "", 2, 2,
-       "找不到程式檔案。\nThe program file was not found."},
+       "找不到程式檔案。\nThe program file was not found.", true},
       {"a missing folder to start in", nullptr, "command.com", Status, "@/missing", 3, 3,
-       "找不到要在其中啟動程式的資料夾。\nThe folder to start the program in was not found."},
+       "找不到要在其中啟動程式的資料夾。\nThe folder to start the program in was not found.",
+       false},
       {"a file that is no program", "open", "@/garbage", Status, "", 11, 11,
-       "程式檔案不是有效的執行檔。\nThe program file is not a valid executable."},
+       "程式檔案不是有效的執行檔。\nThe program file is not a valid executable.", false},
       {"an operation other than open", "print", "command.com", Status, "", 31, 1155,
-       "沒有程式與這項操作關聯。\nNo program is associated with this operation."},
+       "沒有程式與這項操作關聯。\nNo program is associated with this operation.", true},
   };
   for (const TFailureCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     auto Expand = [&](const std::string& Text) {
       return Text.starts_with("@") ? Scratch.Path() + Text.substr(1) : Text;
     };
+    SetLastError(0);
+    const std::intptr_t Checked =
+        Code(CheckShellExecuteA(Case.Operation, Expand(Case.File).c_str(), Case.Parameters.c_str(),
+                                Expand(Case.Directory).c_str(), SW_HIDE));
+    EXPECT_EQ(Checked, Case.KnownBefore ? Case.Expected : 42);
+    EXPECT_EQ(GetLastError(), Case.KnownBefore ? Case.LastError : 0);
+    EXPECT_EQ(LeftInRuntime(), std::vector<std::string>{});
     SetLastError(0);
     const std::intptr_t Result =
         Code(ShellExecuteA(nullptr, Case.Operation, Expand(Case.File).c_str(),
@@ -464,9 +476,21 @@ TEST_F(ShellExecuteTest, PlacesTheHandOverOnlyWherePrivateOrRefuses) {
           setenv("XDG_RUNTIME_DIR", RuntimeMount.c_str(), 1);
         else
           unsetenv("XDG_RUNTIME_DIR");
+        // The check before a launch knows the same, and leaves nothing.
+        const std::intptr_t Checked =
+            Code(CheckShellExecuteA("open", Program.c_str(), "/c status 0 -psecret", "", SW_HIDE));
+        const unsigned long CheckedError = Checked <= 32 ? GetLastError() : 0;
+        std::string Told;
+        for (const std::string& Folder : {RuntimeMount, std::string("/dev/shm")})
+          for (const auto& Entry : std::filesystem::directory_iterator(Folder))
+            Told += "the check left " + Entry.path().string() + "\n";
         const std::intptr_t Result = Code(
             ShellExecuteA(nullptr, "open", Program.c_str(), "/c status 0 -psecret", "", SW_HIDE));
-        Report = "code " + std::to_string(Result) + "\n";
+        const unsigned long LaunchError = Result <= 32 ? GetLastError() : 0;
+        if (Checked != Result || CheckedError != LaunchError)
+          Told += "the check said " + std::to_string(Checked) + " " + std::to_string(CheckedError) +
+                  "\n";
+        Report = Told + "code " + std::to_string(Result) + "\n";
         if (Result <= 32)
           Report += DescribeShellExecuteError(Result, GetLastError()) + "\n";
         else if (WaitUntil([&] { return std::filesystem::exists(Seen); }, std::chrono::seconds(10)))
@@ -535,6 +559,28 @@ TEST_F(ShellExecuteTest, CallsTheHookInsteadWhileOneIsSet) {
   EXPECT_EQ(GetLastError(), 206ul);  // as the hook left it
   EXPECT_TRUE(SetShellExecuteHook({}));
   EXPECT_EQ(Code(ShellExecuteA(nullptr, "open", "nosuch.com", "/c x", "", SW_HIDE)), 2);
+}
+
+TEST_F(ShellExecuteTest, CallsTheCheckHookInsteadWhileOneIsSet) {
+  std::vector<std::string> Seen;
+  const TShellExecuteCheckHook Previous =
+      SetShellExecuteCheckHook([&](const char* Operation, const char* File, const char* Parameters,
+                                   const char* Directory, int Show) {
+        Seen = {Operation, File, Parameters, Directory, std::to_string(Show)};
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return reinterpret_cast<HINSTANCE>(std::intptr_t{8});  // NOLINT(performance-no-int-to-ptr)
+      });
+  EXPECT_FALSE(Previous);
+  EXPECT_EQ(Code(CheckShellExecuteA("open", "command.com", "/c x", "d", SW_SHOWNORMAL)), 8);
+  EXPECT_EQ(Seen, (std::vector<std::string>{"open", "command.com", "/c x", "d", "1"}));
+  EXPECT_EQ(GetLastError(), 206ul);
+  EXPECT_TRUE(SetShellExecuteCheckHook({}));
+  // A hook of the launch leaves the check its own.
+  SetShellExecuteHook([](HWND, const char*, const char*, const char*, const char*, int) {
+    return reinterpret_cast<HINSTANCE>(std::intptr_t{42});  // NOLINT(performance-no-int-to-ptr)
+  });
+  EXPECT_EQ(Code(CheckShellExecuteA("open", "nosuch.com", "/c x", "", SW_HIDE)), 2);
+  SetShellExecuteHook({});
 }
 
 struct TTitleCase {

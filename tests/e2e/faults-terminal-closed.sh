@@ -31,7 +31,7 @@ utility=$(e2e_utilities_of "$interpreter")
 [[ -n $utility ]] || e2e_fail "no dump utility runs"
 # Name and mode: hidden, beside the target, readable by nobody else.
 temporary=$(find "$E2E_DRIVE" -mindepth 1 -name '.*' -printf '%P %m\n')
-[[ $temporary =~ ^\.$SAMPLE_DATABASE$stamp\.sql\.[A-Za-z0-9]{6}\ 600$ ]] ||
+[[ $temporary =~ ^\.$SAMPLE_DATABASE$stamp\.sql\.~command-com-[0-9a-f]{8}-[A-Za-z0-9]{6}\ 600$ ]] ||
   e2e_fail "while the dump runs drive C: holds, hidden: ${temporary:-nothing}"
 e2e_expect_same_bytes "$earlier" "$dump" "while the dump runs"
 screenshot "$E2E_OUT/1-dump-waits.png"

@@ -34,16 +34,8 @@ std::size_t CharacterCount(const std::string& Text) {
 }
 
 std::vector<std::string> ExpectedWords(const TBackupRequest& Request, const std::string& Password) {
-  std::vector<std::string> Words = {DumpToolPath, "--routines", "-u"};
-  if (!Request.Account.empty())
-    Words.push_back(Request.Account);
-  Words.push_back("-p" + Password);
-  Words.push_back("-h");
-  if (!Request.Host.empty())
-    Words.push_back(Request.Host);
-  if (!Request.Database.empty())
-    Words.push_back(Request.Database);
-  return Words;
+  return {DumpToolPath,    "--routines", "-u",         Request.Account,
+          "-p" + Password, "-h",         Request.Host, Request.Database};
 }
 
 // The words after the program as the dump utility's option parser takes
@@ -81,19 +73,15 @@ TDumpReading ReadAsDumpUtility(const std::vector<std::string>& Words) {
   return Reading;
 }
 
+// Every accepted request has a host, an account and a database, so each
+// lands in its place; an empty password leaves "-p" bare, which asks.
 void RequireReadAsMeant(const std::vector<std::string>& Words, const TBackupRequest& Request) {
   const TDumpReading Reading = ReadAsDumpUtility(Words);
   Require(Reading.OtherOptions == std::vector<std::string>{"--routines"});
-  if (!Request.Password.empty()) {
-    Require(Reading.User == Request.Account);
-    Require(Reading.Password == Request.Password);
-  }
-  if (!Request.Host.empty()) {
-    Require(Reading.Host == Request.Host);
-    Require(Reading.Databases == (Request.Database.empty()
-                                      ? std::vector<std::string>{}
-                                      : std::vector<std::string>{Request.Database}));
-  }
+  Require(Reading.User == Request.Account);
+  Require(Reading.Password == Request.Password);
+  Require(Reading.Host == Request.Host);
+  Require(Reading.Databases == std::vector<std::string>{Request.Database});
 }
 
 void RequireDumpCommand(std::string_view Command, const TBackupRequest& Request,

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Usage: installed-backup.sh DEB
+# Usage: installed-backup.sh [DEB]
 #
 # The built package as a user installs it: `apt-get install ./DEB` (as root,
 # or through sudo), which must bring everything the program needs: a
@@ -11,16 +11,24 @@
 # database's checksums. The package is removed again when it was not
 # installed before. Screenshots and logs go to DEB's folder, artifacts/.
 #
+# Without DEB the package installed already is tried, as Debian's
+# autopkgtest runs it (debian/tests/control), whose test dependencies
+# bring the server and the X tools; nothing is installed or removed, and
+# the artifacts go to $AUTOPKGTEST_ARTIFACTS when it is set.
+#
 # It installs into the system, so scripts/test runs it only on a
 # throwaway machine (CI=true); the new-machine check runs it after a
 # package build that installs no more than the build needs.
-deb=${1:?usage: installed-backup.sh DEB}
-[[ $deb == /* ]] || deb=$PWD/$deb
-E2E_ARTIFACTS=${E2E_ARTIFACTS:-$(dirname "$deb")/artifacts}
+deb=${1:-}
+if [[ -n $deb ]]; then
+  [[ $deb == /* ]] || deb=$PWD/$deb
+  E2E_ARTIFACTS=${E2E_ARTIFACTS:-$(dirname "$deb")/artifacts}
+elif [[ -n ${AUTOPKGTEST_ARTIFACTS:-} ]]; then
+  E2E_ARTIFACTS=${E2E_ARTIFACTS:-$AUTOPKGTEST_ARTIFACTS}
+fi
 source "$(dirname "$0")/../e2e/lib/harness.sh"
 
 e2e_begin package-installed
-[[ -r $deb ]] || e2e_fail "there is no package $deb"
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
@@ -35,11 +43,16 @@ remove_again() {
 }
 trap 'remove_again; e2e_end' EXIT
 
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" apt-get install -y -qq "$deb" >"$E2E_OUT/apt.log" 2>&1 || {
-  cat "$E2E_OUT/apt.log" >&2
-  e2e_fail "apt-get install $deb failed"
-}
+if [[ -n $deb ]]; then
+  [[ -r $deb ]] || e2e_fail "there is no package $deb"
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq "$deb" >"$E2E_OUT/apt.log" 2>&1 || {
+    cat "$E2E_OUT/apt.log" >&2
+    e2e_fail "apt-get install $deb failed"
+  }
+else
+  [[ -n $was_installed ]] || e2e_fail "the package dbbackup is not installed (give the .deb to install)"
+fi
 e2e_log "installed: $(dpkg-query -W -f='${Package} ${Version}' dbbackup)"
 
 # What the program needs at run time, there before this script installs
@@ -55,8 +68,8 @@ fc-list 'AR PL UMing TW' family | grep -q . ||
 e2e_log "the package brought the terminal $(readlink -f "$terminal"), the dump utility and the Ming face"
 
 # Now the test's own tools: the throwaway server, the X server and what
-# drives the window.
-"$E2E_SCRIPTS/setup" run
+# drives the window (under autopkgtest, the test's dependencies).
+[[ -z $deb ]] || "$E2E_SCRIPTS/setup" run
 
 E2E_DBBACKUP=/usr/bin/dbbackup
 # The system's own choice of terminal, as the user's desktop has it.

@@ -54,11 +54,20 @@ class BackupButton : public ::testing::Test {
         SetLastError(LaunchLastError);                   // as the real launch reports its reason
       return reinterpret_cast<HINSTANCE>(LaunchResult);  // NOLINT(performance-no-int-to-ptr)
     });
+    SetShellExecuteCheckHook([this](const char* Operation, const char* File, const char* Parameters,
+                                    const char* Directory, int Show) {
+      Checks.push_back(
+          {false, Text(Operation), Text(File), Text(Parameters), Text(Directory), Show});
+      if (CheckResult <= 32)
+        SetLastError(CheckLastError);
+      return reinterpret_cast<HINSTANCE>(CheckResult);  // NOLINT(performance-no-int-to-ptr)
+    });
     ASSERT_TRUE(Form.LoadLayout(nullptr));
   }
 
   void TearDown() override {
     SetShellExecuteHook({});
+    SetShellExecuteCheckHook({});
     unsetenv("DBBACKUP_DRIVE_C");
     fs::remove_all(DriveC);
   }
@@ -88,22 +97,30 @@ class BackupButton : public ::testing::Test {
     return {false, "open", "command.com", BuildLaunchParameters(Request), "", SW_SHOWNORMAL};
   }
 
-  void ExpectLaunched(const std::vector<TLaunch>& Want) {
-    ASSERT_EQ(Launches.size(), Want.size());
+  static void ExpectSame(const std::vector<TLaunch>& Got, const std::vector<TLaunch>& Want) {
+    ASSERT_EQ(Got.size(), Want.size());
     for (std::size_t i = 0; i < Want.size(); ++i) {
-      EXPECT_EQ(Launches[i].Window, Want[i].Window);
-      EXPECT_EQ(Launches[i].Operation, Want[i].Operation);
-      EXPECT_EQ(Launches[i].File, Want[i].File);
-      EXPECT_EQ(Launches[i].Parameters, Want[i].Parameters);
-      EXPECT_EQ(Launches[i].Directory, Want[i].Directory);
-      EXPECT_EQ(Launches[i].Show, Want[i].Show);
+      EXPECT_EQ(Got[i].Window, Want[i].Window);
+      EXPECT_EQ(Got[i].Operation, Want[i].Operation);
+      EXPECT_EQ(Got[i].File, Want[i].File);
+      EXPECT_EQ(Got[i].Parameters, Want[i].Parameters);
+      EXPECT_EQ(Got[i].Directory, Want[i].Directory);
+      EXPECT_EQ(Got[i].Show, Want[i].Show);
     }
   }
+
+  void ExpectLaunched(const std::vector<TLaunch>& Want) { ExpectSame(Launches, Want); }
+
+  // The check before the question is asked about the very launch made.
+  void ExpectChecked(const std::vector<TLaunch>& Want) { ExpectSame(Checks, Want); }
 
   fs::path DriveC;
   std::vector<TLaunch> Launches;
   std::intptr_t LaunchResult = 42;
   unsigned long LaunchLastError = 0;
+  std::vector<TLaunch> Checks;
+  std::intptr_t CheckResult = 42;
+  unsigned long CheckLastError = 0;
   TForm1 Form;
 };
 
@@ -127,6 +144,7 @@ TEST_F(BackupButton, PreviewsTheMaskedCommandThenLaunchesTheInterpreter) {
       {{false, "open", "command.com",
         R"(/c c:\mysql\bin\mysqldump --routines -u Backup -ps3cret! -h 192.168.1.20 shop > c:\shop20040305.sql)",
         "", SW_SHOWNORMAL}});
+  ExpectChecked({Expected(Example)});
   EXPECT_EQ(Fields().Password, "s3cret!");  // the fields keep their texts
   EXPECT_TRUE(NativeWidget(*Form.Button2)->isEnabled());
 }
@@ -134,60 +152,121 @@ TEST_F(BackupButton, PreviewsTheMaskedCommandThenLaunchesTheInterpreter) {
 TEST_F(BackupButton, EveryWayOfClosingThePreviewLaunches) {
   const std::vector<std::pair<const char*, TAnswer>> Ways = {
       {"Enter", PressEnter}, {"Esc", PressEscape}, {"close box", CloseBox}};
-  // Every field empty but the stamp: nothing is refused.
-  const TBackupRequest Empty{"", "", "", "", "20261222"};
-  Type(Empty);
+  Type(Example);
   for (const auto& [Name, Way] : Ways) {
     SCOPED_TRACE(Name);
     Launches.clear();
     EXPECT_EQ(Press({Way}).size(), 1u);
-    ExpectLaunched({Expected(Empty)});
+    ExpectLaunched({Expected(Example)});
   }
 }
 
-TEST_F(BackupButton, RefusedValueShowsOneBoxSayingWhyAndLaunchesNothing) {
+// What the refusal of a character says after naming it: every character
+// the field refuses, in both languages.
+const std::string Refuses =
+    "。這一欄不能含有空白、定位字元等空白字元或雙引號，也不能含有 < > | & ^ % 這些字元，"
+    "請修正後再試一次。\n";
+const std::string RefusesEnglish =
+    ", which is not allowed. This field may not contain blanks, tabs or other white space, "
+    "double quotation marks, or any of < > | & ^ %. Correct it and try again.";
+const std::string RefusesInName =
+    "。這一欄不能含有空白、定位字元等空白字元或雙引號，也不能含有 < > | & ^ % \\ / : "
+    "這些字元，請修正後再試一次。\n";
+const std::string RefusesInNameEnglish =
+    ", which is not allowed. This field may not contain blanks, tabs or other white space, "
+    "double quotation marks, or any of < > | & ^ % \\ / :. Correct it and try again.";
+const std::string EmptyAccount =
+    "「帳號」是空白的：備份程式會把下一個字（-p 連同密碼）當成帳號送出，備份無法進行。"
+    "請填入帳號後再試一次。\n"
+    "The 帳號 (account) field is empty: the dump utility would send the next word, -p with the "
+    "password, as the account, and the backup could not run. Fill in the account and try again.";
+const std::string DatabaseDash =
+    "「資料庫」不能以「-」開頭，否則備份程式會把它當成選項，請修正後再試一次。\n"
+    "The 資料庫 (database) field may not start with -, or the dump utility would read it as an "
+    "option. Correct it and try again.";
+
+// A value that can never work is refused with one box naming its field and
+// what is wrong, before the preview: nothing is checked or launched and the
+// fields keep their texts. An empty password (the utility asks for it in its
+// window) and an empty stamp go through to the launch.
+TEST_F(BackupButton, RefusesWhatCanNeverWorkNamingTheFieldAndLaunchesNothing) {
   struct TCase {
     const char* Name;
     TBackupRequest Request;
-    const char* Message;
+    std::string Message;  // empty: no refusal, the preview and the launch
   };
   const std::vector<TCase> Cases = {
-      {"host with a space",
+      {"an empty host",
+       {"", "Backup", "s3cret!", "shop", "20040305"},
+       "「主機IP」是空白的：備份程式會把下一個字（資料庫名稱）當成主機，備份無法進行。"
+       "請填入伺服器的位址或名稱後再試一次。\n"
+       "The 主機IP (host) field is empty: the dump utility would take the next word, the "
+       "database, for the host, and the backup could not run. Fill in the server's address or "
+       "name and try again."},
+      {"an empty account", {"h", "", "", "shop", "20040305"}, EmptyAccount},
+      {"an empty account with a password", {"h", "", "s3cret!", "shop", "20040305"}, EmptyAccount},
+      {"an empty database",
+       {"h", "Backup", "s3cret!", "", "20040305"},
+       "「資料庫」是空白的：備份程式不知道要備份哪一個資料庫，備份無法進行。"
+       "請填入資料庫的名稱後再試一次。\n"
+       "The 資料庫 (database) field is empty: the dump utility would not know which database to "
+       "back up, and the backup could not run. Fill in the database's name and try again."},
+      {"every field empty: the host first",
+       {"", "", "", "", ""},
+       "「主機IP」是空白的：備份程式會把下一個字（資料庫名稱）當成主機，備份無法進行。"
+       "請填入伺服器的位址或名稱後再試一次。\n"
+       "The 主機IP (host) field is empty: the dump utility would take the next word, the "
+       "database, for the host, and the backup could not run. Fill in the server's address or "
+       "name and try again."},
+      {"an empty password launches", {"h", "Backup", "", "shop", "20040305"}, ""},
+      {"an empty stamp launches", {"h", "Backup", "s3cret!", "shop", ""}, ""},
+      {"a blank in the host",
        {"db host", "a", "p", "shop", "1"},
-       "「主機IP」含有不允許的字元（空白、引號或 < > | & ^ % 等），請修正後再試一次。"},
-      {"account with a pipe",
-       {"h", "a|b", "p", "shop", "1"},
-       "「帳號」含有不允許的字元（空白、引號或 < > | & ^ % 等），請修正後再試一次。"},
-      {"password with a quote",
+       "「主機IP」含有不允許的字元：空白" + Refuses + "The 主機IP (host) field contains a blank" +
+           RefusesEnglish},
+      {"a tab in the account",
+       {"h", "a\tb", "p", "shop", "1"},
+       "「帳號」含有不允許的字元：定位字元（Tab）" + Refuses +
+           "The 帳號 (account) field contains a tab" + RefusesEnglish},
+      {"a quotation mark in the password",
        {"h", "a", "p\"w", "shop", "1"},
-       "「密碼」含有不允許的字元（空白、引號或 < > | & ^ % 等），請修正後再試一次。"},
-      {"database with a backslash",
+       "「密碼」含有不允許的字元：雙引號" + Refuses +
+           "The 密碼 (password) field contains a double quotation mark" + RefusesEnglish},
+      {"a backslash in the database",
        {"h", "a", "p", "..\\x", "1"},
-       "「資料庫」含有不允許的字元（空白、引號或 < > | & ^ % 等），請修正後再試一次。"},
-      {"stamp with a slash",
-       {"h", "a", "p", "shop", "2004/03/05"},
-       "「備份日期」含有不允許的字元（空白、引號或 < > | & ^ % 等），請修正後再試一次。"},
+       "「資料庫」含有不允許的字元：「\\」" + RefusesInName +
+           "The 資料庫 (database) field contains the character \\" + RefusesInNameEnglish},
+      {"a slash in the stamp",
+       {"h", "a", "p", "shop", "2027/01/03"},
+       "「備份日期」含有不允許的字元：「/」" + RefusesInName +
+           "The 備份日期 (date stamp) field contains the character /" + RefusesInNameEnglish},
+      {"a colon in the database",
+       {"h", "a", "p", "c:shop", "1"},
+       "「資料庫」含有不允許的字元：「:」" + RefusesInName +
+           "The 資料庫 (database) field contains the character :" + RefusesInNameEnglish},
       {"the first refused field is named",
        {"h", "a&b", "p", "a b", "1"},
-       "「帳號」含有不允許的字元（空白、引號或 < > | & ^ % 等），請修正後再試一次。"},
-      {"a password without an account",
-       {"h", "", "s3cret!", "shop", "1"},
-       "已填入「密碼」時「帳號」不能空白，否則密碼會被當成帳號送出，請填入帳號後再試一次。"},
-      {"a database naming a result file",
-       {"h", "a", "p", "-rnotes.txt", "1"},
-       "「資料庫」不能以「-」開頭，否則備份程式會把它當成選項，請修正後再試一次。"},
-      {"a database asking for help",
-       {"h", "a", "p", "-?", "1"},
-       "「資料庫」不能以「-」開頭，否則備份程式會把它當成選項，請修正後再試一次。"},
+       "「帳號」含有不允許的字元：「&」" + Refuses +
+           "The 帳號 (account) field contains the character &" + RefusesEnglish},
+      {"a database naming a result file", {"h", "a", "p", "-rnotes.txt", "1"}, DatabaseDash},
+      {"a database asking for help", {"h", "a", "p", "-?", "1"}, DatabaseDash},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     Type(Case.Request);
+    Launches.clear();
+    Checks.clear();
     const std::vector<TSeenBox> Boxes = Press({PressEnter, PressEnter});
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0].Text.toStdString(), Case.Message);
     EXPECT_EQ(Boxes[0].Buttons, std::vector<QString>{"OK"});
-    EXPECT_TRUE(Launches.empty());
+    if (Case.Message.empty()) {
+      EXPECT_EQ(Boxes[0].Text.toStdString(), BuildPreviewText(Case.Request));
+      ExpectLaunched({Expected(Case.Request)});
+    } else {
+      EXPECT_EQ(Boxes[0].Text.toStdString(), Case.Message);
+      EXPECT_TRUE(Launches.empty());
+      EXPECT_TRUE(Checks.empty());
+    }
     const TBackupRequest After = Fields();
     EXPECT_EQ(
         std::vector({After.Host, After.Account, After.Password, After.Database, After.DateStamp}),
@@ -196,6 +275,7 @@ TEST_F(BackupButton, RefusedValueShowsOneBoxSayingWhyAndLaunchesNothing) {
   }
   // Once corrected, the next press goes through.
   Type(Example);
+  Launches.clear();
   EXPECT_EQ(Press({PressEnter}).size(), 1u);
   ExpectLaunched({Expected(Example)});
 }
@@ -266,6 +346,19 @@ TEST_F(BackupButton, AsksAboutAnythingAtTheDumpsPlace) {
     EXPECT_EQ(fs::read_symlink(Place), Elsewhere);
     EXPECT_EQ(fs::exists(Elsewhere), Case.LinkToFile);
   }
+}
+
+// Drive C:'s folder open to others fails its checks, so nothing in it is
+// taken for an earlier dump and no question comes; command.com then names
+// the folder in its window and writes nothing.
+TEST_F(BackupButton, AsksNothingAboutADumpInADriveFolderOthersCanWrite) {
+  std::ofstream(DriveC / "shop20040305.sql") << "-- an earlier dump\n";
+  fs::permissions(DriveC, fs::perms::all);
+  Type(Example);
+  const std::vector<TSeenBox> Boxes = Press({PressEnter, PressEscape});
+  fs::permissions(DriveC, fs::perms::owner_all);
+  ASSERT_EQ(Boxes.size(), 1u);
+  ExpectLaunched({Expected(Example)});
 }
 
 // Drive C: has one name whatever its case, as on Windows: an earlier dump
@@ -347,6 +440,47 @@ TEST_F(BackupButton, FailedLaunchIsReportedWithItsReason) {
     EXPECT_EQ(Boxes[1].Text.toStdString(),
               std::string("無法啟動命令直譯器 command.com，備份沒有執行。\n原因：") + Case.Reason);
     EXPECT_EQ(Launches.size(), 1u);
+  }
+}
+
+// A launch that would be refused is refused before the question about the
+// earlier dump: the user is never asked to replace a file by a backup that
+// cannot start, and the file stays as it was.
+TEST_F(BackupButton, RefusesALaunchThatCannotStartBeforeAskingToReplace) {
+  const fs::path Earlier = DriveC / "shop20040305.sql";
+  std::ofstream(Earlier) << "-- a good dump from this morning\n";
+  struct TCase {
+    const char* Name;
+    std::intptr_t Result;
+    unsigned long LastError;
+    const char* Reason;
+  };
+  const std::vector<TCase> Cases = {
+      {"no command.com", ERROR_FILE_NOT_FOUND, ERROR_FILE_NOT_FOUND,
+       "找不到程式檔案。\nThe program file was not found."},
+      {"a command line over the limit", SE_ERR_OOM, ERROR_FILENAME_EXCED_RANGE,
+       "命令列超過系統允許的長度。\nThe command line is longer than the system allows."},
+      {"no private folder for the command", SE_ERR_ACCESSDENIED, DBB_ERROR_NO_PRIVATE_FOLDER,
+       "沒有可存放命令的私人記憶體資料夾：XDG_RUNTIME_DIR 必須指向自己的、權限為 0700 且位於 "
+       "tmpfs 上的資料夾，否則 /dev/shm 必須可以使用。\nNo private memory-backed folder can "
+       "hold the command: XDG_RUNTIME_DIR must name a folder of yours with mode 0700 on tmpfs, "
+       "or /dev/shm must be usable."},
+  };
+  Type(Example);
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    CheckResult = Case.Result;
+    CheckLastError = Case.LastError;
+    Launches.clear();
+    Checks.clear();
+    const std::vector<TSeenBox> Boxes = Press({PressEnter, PressEnter});
+    ASSERT_EQ(Boxes.size(), 2u);
+    EXPECT_EQ(Boxes[1].Text.toStdString(),
+              std::string("無法啟動命令直譯器 command.com，備份沒有執行。\n原因：") + Case.Reason);
+    EXPECT_EQ(Boxes[1].Buttons, std::vector<QString>{"OK"});
+    ExpectChecked({Expected(Example)});
+    EXPECT_TRUE(Launches.empty());
+    EXPECT_EQ(ReadFile(Earlier), "-- a good dump from this morning\n");
   }
 }
 

@@ -5,18 +5,45 @@
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "posix/shell/DriveCase.h"
 #include "shared/commandcom/TemporaryName.h"
 
 namespace {
 
 // A name taken this often in a row means something else is wrong.
 constexpr int Attempts = 100;
+
+// The mark on the file itself, beside its name: an extended attribute that
+// only command.com sets. It goes with the file (a rename keeps it), and a
+// file copied or made by a person has none.
+constexpr const char* MarkName = "user.command-com";
+constexpr std::string_view MarkValue = "temporary";
+
+// Set through the descriptor, so on the file just made. A file system that
+// keeps no extended attributes (ENOTSUP) has the name alone as the mark;
+// one that refuses for another reason leaves a file that, should it be
+// left over, stays.
+void Mark(int Descriptor) {
+  fsetxattr(Descriptor, MarkName, MarkValue.data(), MarkValue.size(), 0);
+}
+
+// The file open as Descriptor bears the mark, or lies where no file can.
+bool Marked(int Descriptor) {
+  std::array<char, MarkValue.size() + 1> Value{};
+  const ssize_t Length = fgetxattr(Descriptor, MarkName, Value.data(), Value.size());
+  if (Length < 0)
+    return errno == ENOTSUP;
+  return std::string_view(Value.data(), static_cast<std::size_t>(Length)) == MarkValue;
+}
 
 // Descriptor is open on the file that Name in Folder is now.
 bool StillNamed(int Folder, const std::string& Name, int Descriptor) {
@@ -51,7 +78,7 @@ int CreateHiddenTemporary(int Folder, const std::string& Name, std::string* Temp
     TTemporaryRandom Random;
     if (getrandom(Random.data(), Random.size(), 0) != static_cast<ssize_t>(Random.size()))
       return -1;
-    std::string Candidate = TemporaryName(Name, Random);
+    std::string Candidate = TemporaryName(Name, UpperCaseName, Random);
     // O_EXCL with O_NOFOLLOW: a file or link already of that name is never
     // opened, only a new file is.
     const int Descriptor = openat(Folder, Candidate.c_str(),
@@ -68,6 +95,7 @@ int CreateHiddenTemporary(int Folder, const std::string& Name, std::string* Temp
     while ((Locked = flock(Descriptor, LOCK_EX)) != 0 && errno == EINTR) {
     }
     if (Locked == 0 && StillNamed(Folder, Candidate, Descriptor)) {
+      Mark(Descriptor);
       *Temporary = std::move(Candidate);
       return Descriptor;
     }
@@ -86,19 +114,21 @@ void RemoveLeftovers(int Folder, const std::string& Name) {
   for (const std::string& Candidate : NamesIn(Folder)) {
     // Only a regular file is ever opened: a device may act on being opened.
     struct stat Named {};
-    if (!IsTemporaryOf(Candidate, Name) ||
+    if (!IsTemporaryOf(Candidate, Name, UpperCaseName) ||
         fstatat(Folder, Candidate.c_str(), &Named, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(Named.st_mode) || Named.st_uid != geteuid())
       continue;
     // O_NOFOLLOW and O_NONBLOCK: what took its place meanwhile, a link or a
-    // pipe, is neither followed nor waited for.
+    // pipe, is neither followed nor waited for. A temporary has one name:
+    // a file with another (a hard link) is somebody's, whatever it bears.
     const int Descriptor =
         openat(Folder, Candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (Descriptor < 0)
       continue;
     struct stat Status {};
     if (fstat(Descriptor, &Status) == 0 && S_ISREG(Status.st_mode) && Status.st_uid == geteuid() &&
-        flock(Descriptor, LOCK_EX | LOCK_NB) == 0 && StillNamed(Folder, Candidate, Descriptor))
+        Status.st_nlink == 1 && Marked(Descriptor) && flock(Descriptor, LOCK_EX | LOCK_NB) == 0 &&
+        StillNamed(Folder, Candidate, Descriptor))
       unlinkat(Folder, Candidate.c_str(), 0);  // one gone meanwhile is as good
     close(Descriptor);
   }

@@ -1,5 +1,6 @@
-// The hidden file ">" writes into before it replaces its target:
-// ".NAME.XXXXXX" (TemporaryName.h) in the target's folder, made through that
+// The hidden file ">" writes into before it replaces its target, named as
+// TemporaryName.h says and marked as command.com's by an extended
+// attribute of its own, in the target's folder, made through that
 // folder's open handle, so it lands in the folder that was opened wherever
 // that folder has been moved since, and never in one that took its place.
 //
@@ -7,18 +8,20 @@
 // (the program's copy of the descriptor shares the lock), so a temporary
 // nobody holds is the leftover of a writer that died: killed outright, or
 // the machine gone. RemoveLeftovers removes those, and never a file that is
-// still being written.
+// still being written, nor one without the mark, where the file system
+// keeps extended attributes; where it keeps none, the name is the mark.
 #pragma once
 
 #include <string>
 
-// Creates a new file ".Name.XXXXXX" that no entry of Folder had, with mode
-// 0600, since a dump is secret, locked and opened write-only, closed on
-// exec. Returns the descriptor with *Temporary set to the file's name in
+// Creates a new file, Name's temporary, that no entry of Folder had, with
+// mode 0600, since a dump is secret, locked, marked and opened write-only,
+// closed on exec. Returns the descriptor with *Temporary set to the file's name in
 // Folder, or -1 with errno set.
 int CreateHiddenTemporary(int Folder, const std::string& Name, std::string* Temporary);
 
-// Removes from Folder every regular file of this user's named as Name's
-// temporary that no writer holds, through Folder's handle and never
-// through a link. What cannot be removed stays, and is no reason to stop.
+// Removes from Folder every regular file of this user's with one link,
+// named as the temporary of Name (in any case) and marked, that no writer
+// holds, through Folder's handle and never through a link. What cannot be removed stays, and is no
+// reason to stop.
 void RemoveLeftovers(int Folder, const std::string& Name);

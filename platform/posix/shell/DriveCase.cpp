@@ -92,6 +92,26 @@ bool SameNameIgnoringCase(const std::string& A, const std::string& B) {
   return UpperCase(A) == UpperCase(B);
 }
 
+std::string UpperCaseName(std::string_view Name) {
+  std::string Upper;
+  for (const char32_t Code : UpperCase(Name)) {
+    if (Code >= 0x110000)
+      Upper += static_cast<char>(Code - 0x110000);
+    else if (Code < 0x80)
+      Upper += static_cast<char>(Code);
+    else if (Code < 0x800)
+      Upper += {static_cast<char>(0xC0 | Code >> 6), static_cast<char>(0x80 | (Code & 0x3F))};
+    else if (Code < 0x10000)
+      Upper += {static_cast<char>(0xE0 | Code >> 12), static_cast<char>(0x80 | (Code >> 6 & 0x3F)),
+                static_cast<char>(0x80 | (Code & 0x3F))};
+    else
+      Upper +=
+          {static_cast<char>(0xF0 | Code >> 18), static_cast<char>(0x80 | (Code >> 12 & 0x3F)),
+           static_cast<char>(0x80 | (Code >> 6 & 0x3F)), static_cast<char>(0x80 | (Code & 0x3F))};
+  }
+  return Upper;
+}
+
 std::optional<std::string> MatchDriveCase(const std::string& Root, const std::string& Path,
                                           std::string* Error) {
   std::string_view Base(Root);

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Path (inside Root, as MapDrivePathInto gives it) with every component
 // that is not there as written replaced by the one entry of its folder that
@@ -22,3 +23,7 @@ std::optional<std::string> MatchDriveCase(const std::string& Root, const std::st
 // Whether A and B are one name on Windows: equal once their letters are
 // put in upper case (any script's, read as UTF-8; other bytes as they are).
 bool SameNameIgnoringCase(const std::string& A, const std::string& B);
+
+// Name with its letters in upper case, as SameNameIgnoringCase compares
+// them, written as UTF-8 again; other bytes as they are.
+std::string UpperCaseName(std::string_view Name);

@@ -5,27 +5,17 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "posix/shell/TrustedPath.h"
 #include "shared/Error.h"
 #include "shared/commandcom/DriveMessages.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ModeText(mode_t Mode) {
-  char Text[8];
-  std::snprintf(Text, sizeof Text, "%04o", static_cast<unsigned>(Mode & 07777));
-  return Text;
-}
-
-bool WritableByOthers(const struct stat& Status) {
-  return (Status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-}
 
 // The status of Path without following a link; false with *Error set when
 // it cannot be read, and with *Missing set when it is not there.
@@ -40,11 +30,12 @@ bool StatusOf(const std::string& Path, struct stat* Status, bool* Missing, std::
   return Fail(Error, CannotCheckFolderMessage(Path, std::strerror(errno)));
 }
 
-// A folder of drive C: itself: the user's own, and only theirs to change.
+// A folder of drive C: itself: the user's own, and, like a program file,
+// only theirs to change, sticky or not.
 bool CheckOwnFolder(const std::string& Folder, const struct stat& Status, std::string* Error) {
   if (Status.st_uid != geteuid())
     return Fail(Error, DriveFolderNotOwnMessage(Folder));
-  if (WritableByOthers(Status))
+  if (FileTrust(Status) != TTrust::Trusted)
     return Fail(Error, DriveFolderOpenMessage(Folder, ModeText(Status.st_mode)));
   return true;
 }
@@ -52,11 +43,15 @@ bool CheckOwnFolder(const std::string& Folder, const struct stat& Status, std::s
 // A folder on the way: whoever may rename its entries could put a folder
 // of their own in the place of the next step.
 bool CheckFolderOnTheWay(const std::string& Folder, const struct stat& Status, std::string* Error) {
-  if (Status.st_uid != geteuid() && Status.st_uid != 0)
-    return Fail(Error, FolderOnTheWayNotOwnMessage(Folder));
-  if (WritableByOthers(Status) && (Status.st_mode & S_ISVTX) == 0)
-    return Fail(Error, FolderOnTheWayOpenMessage(Folder, ModeText(Status.st_mode)));
-  return true;
+  switch (FolderTrust(Status)) {
+    case TTrust::Trusted:
+      return true;
+    case TTrust::OtherOwner:
+      return Fail(Error, FolderOnTheWayNotOwnMessage(Folder));
+    case TTrust::OpenToOthers:
+      return Fail(Error, FolderOnTheWayOpenMessage(Folder, ModeText(Status.st_mode)));
+  }
+  return false;
 }
 
 bool IsInside(const fs::path& Path, const fs::path& Folder) {

@@ -5,9 +5,10 @@
 // Drive C:'s own folders (its root, and each folder below it on the way to
 // the one asked about) must be owned by this process's user and writable by
 // no one else: no group or other write permission. Every folder on the real
-// path from "/" must be safe from other users too: owned by the user or
-// root, and writable by others only when sticky (as /tmp), where no one can
-// rename or remove what is not theirs. The path is then used as its real
+// path from "/" must be safe from other users too, by the rule every
+// program we run is held to (TrustedPath.h): owned by the user or root, and
+// writable by others only when sticky (as /tmp), where no one can rename or
+// remove what is not theirs. The path is then used as its real
 // path, through no symbolic link, so what was checked is what is used: no
 // other user can rename, replace or re-link any step of it afterwards.
 // Folders not there yet are not judged; they are made by the user later.

@@ -13,6 +13,7 @@
 
 #include "posix/shell/DriveRoot.h"
 #include "posix/shell/ExecutableSearch.h"
+#include "posix/shell/TrustedPath.h"
 #include "shared/Error.h"
 #include "shared/commandcom/DriveMessages.h"
 #include "shared/shell/LaunchProtocol.h"
@@ -57,11 +58,14 @@ bool MakeRoot(const std::string& Root, std::string* Error) {
 
 // Only PATH's absolute folders: an empty, "." or relative entry names the
 // folder the command was started in, where a planted program must never
-// become the dump tool and get the password.
-std::optional<std::string> FindNativeProgram(const TDriveProgram& Program) {
+// become the dump tool and get the password; and only a program that
+// passes the rule (TrustedPath.h). *PassedOver says why the first one
+// passed over was not used.
+std::optional<std::string> FindNativeProgram(const TDriveProgram& Program,
+                                             std::string* PassedOver) {
   const std::vector<std::string> Folders = PathFolders();
   for (const std::string& Name : Program.NativeNames) {
-    if (std::optional<std::string> Found = FindInFolders(Name, Folders, false))
+    if (std::optional<std::string> Found = FindInFolders(Name, Folders, false, PassedOver))
       return Found;
   }
   return std::nullopt;
@@ -81,17 +85,32 @@ bool IsLinkThroughRelativePath(const std::string& Tool) {
   return !IsPlainAbsolute(std::string_view(Target, static_cast<std::size_t>(Length)));
 }
 
+// True for a link at Tool to a program that fails the rule (TrustedPath.h),
+// with *Why set to the sentence saying why.
+bool IsLinkToDistrustedProgram(const std::string& Tool, std::string* Why) {
+  struct stat Status {};
+  if (lstat(Tool.c_str(), &Status) != 0 || !S_ISLNK(Status.st_mode) || !IsExecutableFile(Tool))
+    return false;
+  return !TrustedProgramPath(Tool, Why);
+}
+
 // Links Tool (the drive program's place in drive C:) to its native program
 // on PATH, making the folders on the way. A distrusted link goes even when
 // there is nothing to link instead, since it may lead to a planted program;
-// a dangling one is only replaced.
+// a dangling one is only replaced. With programs passed over and none to
+// link, the command is refused with the reason (*PassedOver, which may
+// already hold why the link was distrusted).
 bool LinkDriveProgram(const TDriveProgram& Program, const std::string& Root,
-                      const std::string& Tool, bool Distrusted, std::string* Error) {
+                      const std::string& Tool, bool Distrusted, std::string* PassedOver,
+                      std::string* Error) {
   if (Distrusted && unlink(Tool.c_str()) != 0 && errno != ENOENT)
     return Fail(Error, CannotRemoveLinkMessage(Tool, std::strerror(errno)));
-  const std::optional<std::string> Utility = FindNativeProgram(Program);
-  if (!Utility)
+  const std::optional<std::string> Utility = FindNativeProgram(Program, PassedOver);
+  if (!Utility) {
+    if (!PassedOver->empty())
+      return Fail(Error, *PassedOver);
     return true;  // nothing to link; the command itself reports the missing program
+  }
   for (std::size_t Slash = Tool.find('/', Root.size() + 1); Slash != std::string::npos;
        Slash = Tool.find('/', Slash + 1)) {
     if (!MakeFolder(Tool.substr(0, Slash), Error))
@@ -126,10 +145,12 @@ bool PrepareDriveC(std::string* Error) {
   const std::optional<std::string> Tool = MapDrivePath(Program->DosPath, nullptr);
   if (!Tool)
     return true;
-  const bool Distrusted = IsLinkThroughRelativePath(*Tool);
+  std::string PassedOver;
+  const bool Distrusted =
+      IsLinkThroughRelativePath(*Tool) || IsLinkToDistrustedProgram(*Tool, &PassedOver);
   if (!Distrusted && FindProgramFile(*Tool, true))
     return true;
-  return LinkDriveProgram(*Program, *Root, *Tool, Distrusted, Error);
+  return LinkDriveProgram(*Program, *Root, *Tool, Distrusted, &PassedOver, Error);
 }
 
 std::optional<TDriveProgram> LaunchedDriveProgram() {

@@ -17,10 +17,15 @@
 // nothing is linked and the command later fails with "Bad command or file
 // name"; without a drive program only the root is made.
 //
+// Only a program that passes the one rule (TrustedPath.h) is linked: one in
+// a folder another user owns or may change is passed over. When every one
+// found is passed over, preparing fails with the sentence for the first.
+//
 // A link of that name whose target is not a plain absolute path (relative,
-// or through ".", ".." or an empty step) is removed even when it resolves,
-// and made again from the absolute folders; a dangling link is replaced;
-// any other file of that name is left alone.
+// or through ".", ".." or an empty step), or whose program fails the rule,
+// is removed even when it resolves, and made again from the absolute
+// folders; a dangling link is replaced; any other file of that name is left
+// alone.
 #pragma once
 
 #include <optional>

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
+
+#include "posix/shell/TrustedPath.h"
 
 bool IsExecutableFile(const std::string& Path) {
   struct stat Status {};
@@ -13,13 +16,30 @@ bool IsExecutableFile(const std::string& Path) {
          access(Path.c_str(), X_OK) == 0;
 }
 
-std::optional<std::string> FindProgramFile(const std::string& Candidate, bool TryExtensions) {
-  if (IsExecutableFile(Candidate))
+namespace {
+
+// Candidate when it is an executable file that passes the rule.
+bool IsTrustedProgram(const std::string& Candidate, std::string* PassedOver) {
+  if (!IsExecutableFile(Candidate))
+    return false;
+  std::string Why;
+  if (TrustedProgramPath(Candidate, &Why))
+    return true;
+  if (PassedOver && PassedOver->empty())
+    *PassedOver = std::move(Why);
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::string> FindProgramFile(const std::string& Candidate, bool TryExtensions,
+                                           std::string* PassedOver) {
+  if (IsTrustedProgram(Candidate, PassedOver))
     return Candidate;
   if (TryExtensions) {
     for (const std::string_view Extension : ProgramExtensions) {
       std::string WithExtension = Candidate + std::string(Extension);
-      if (IsExecutableFile(WithExtension))
+      if (IsTrustedProgram(WithExtension, PassedOver))
         return WithExtension;
     }
   }
@@ -28,7 +48,7 @@ std::optional<std::string> FindProgramFile(const std::string& Candidate, bool Tr
 
 std::optional<std::string> FindInFolders(std::string_view Name,
                                          const std::vector<std::string>& Folders,
-                                         bool TryExtensions) {
+                                         bool TryExtensions, std::string* PassedOver) {
   if (Name.empty())
     return std::nullopt;
   for (const std::string& Folder : Folders) {
@@ -36,7 +56,7 @@ std::optional<std::string> FindInFolders(std::string_view Name,
     if (!Candidate.empty() && Candidate.back() != '/')
       Candidate += '/';
     Candidate += Name;
-    if (std::optional<std::string> Found = FindProgramFile(Candidate, TryExtensions))
+    if (std::optional<std::string> Found = FindProgramFile(Candidate, TryExtensions, PassedOver))
       return Found;
   }
   return std::nullopt;

@@ -40,6 +40,12 @@ using TShellExecuteHook =
     std::function<HINSTANCE(HWND, const char*, const char*, const char*, const char*, int)>;
 TShellExecuteHook SetShellExecuteHook(TShellExecuteHook Hook);
 
+// The same for CheckShellExecuteA (shared/shell/ShellApi.h), which a hook
+// of ShellExecuteA leaves as it is.
+using TShellExecuteCheckHook =
+    std::function<HINSTANCE(const char*, const char*, const char*, const char*, int)>;
+TShellExecuteCheckHook SetShellExecuteCheckHook(TShellExecuteCheckHook Hook);
+
 // This thread's last error, as Win32 keeps it; a hook may set it too.
 unsigned long GetLastError();
 void SetLastError(unsigned long Error);

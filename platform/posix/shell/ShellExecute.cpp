@@ -1,16 +1,13 @@
-// ShellExecuteA for POSIX: finds the program as Windows would, picks a
+// ShellExecuteA for POSIX: finds the program as Windows would and decides
+// whatever else refuses a launch before it starts (LaunchCheck.h), picks a
 // terminal to show it in, hands the parameters over to command.com
 // (LaunchHandOver.h) and starts it detached (DetachedStart.h), answering
 // with the result codes and last errors Win32 gives.
-#include <limits.h>
 #include <stdlib.h>
-#include <strings.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -20,6 +17,7 @@
 #include "posix/shell/DetachedStart.h"
 #include "posix/shell/ExecutableSearch.h"
 #include "posix/shell/HandOverFile.h"
+#include "posix/shell/LaunchCheck.h"
 #include "posix/shell/LaunchHandOver.h"
 #include "posix/shell/NoticeStart.h"
 #include "posix/shell/Terminal.h"
@@ -48,75 +46,9 @@ HINSTANCE Result(std::intptr_t Code) {
   return reinterpret_cast<HINSTANCE>(Code);  // NOLINT(performance-no-int-to-ptr)
 }
 
-// A launch's result code and, when it failed, the last error to set.
-struct TOutcome {
-  std::intptr_t Code;
-  unsigned long LastError;
-};
-
-// A launch refused with Code, and the last error Win32 sets with it.
-TOutcome Refused(std::intptr_t Code) {
-  switch (Code) {
-    case SE_ERR_OUT_OF_RESOURCES:
-      return {Code, ERROR_NOT_ENOUGH_MEMORY};
-    case SE_ERR_NOASSOC:
-      return {Code, ERROR_NO_ASSOCIATION};
-    default:
-      return {Code, static_cast<unsigned long>(Code)};
-  }
-}
-
 bool IsSet(const char* Name) {
   const char* Value = std::getenv(Name);
   return Value && *Value;
-}
-
-// The folder of this program's executable, searched before PATH as Windows
-// searches the application's folder first.
-std::optional<std::string> ProgramFolder() {
-  char Path[PATH_MAX];
-  const ssize_t Length = readlink("/proc/self/exe", Path, sizeof Path - 1);
-  if (Length <= 0)
-    return std::nullopt;
-  const std::string Executable(Path, static_cast<std::size_t>(Length));
-  return Executable.substr(0, std::max<std::size_t>(Executable.rfind('/'), 1));
-}
-
-// Where an installed dbbackup keeps command.com: a folder of its own, off
-// the search path, found from the program's real folder so that an
-// installation unpacked under any root finds its own. The program's folder
-// holds no symbolic links, so the normal form names the same folder.
-std::string HelperFolder(const std::string& OwnFolder) {
-  return (std::filesystem::path(OwnFolder) / DBBACKUP_HELPER_FOLDER).lexically_normal();
-}
-
-std::optional<std::string> FindLaunchFile(std::string_view File) {
-  if (File.empty())
-    return std::nullopt;
-  std::optional<std::string> Found;
-  if (File.find('/') != std::string_view::npos) {
-    Found = FindProgramFile(std::string(File), true);
-  } else {
-    std::vector<std::string> Folders = PathFolders();
-    if (std::optional<std::string> Own = ProgramFolder())
-      Folders.insert(Folders.begin(), {*Own, HelperFolder(*Own)});
-    Found = FindInFolders(File, Folders, true);
-  }
-  // The child changes folder before exec, so a relative find must not stay relative.
-  return Found ? std::optional(AbsolutePath(*Found)) : std::nullopt;
-}
-
-// Why a hand-over could not be written, as a launch's result.
-TOutcome HandOverRefused(THandOverFailure Failure) {
-  switch (Failure) {
-    case THandOverFailure::NoPrivateFolder:
-      return {SE_ERR_ACCESSDENIED, DBB_ERROR_NO_PRIVATE_FOLDER};
-    case THandOverFailure::NotWritable:
-      return {SE_ERR_ACCESSDENIED, DBB_ERROR_PRIVATE_FOLDER_NOT_WRITABLE};
-    case THandOverFailure::NoSpace:
-      break;
-  }
-  return Refused(SE_ERR_OUT_OF_RESOURCES);
 }
 
 std::intptr_t FailureCode(const TStartFailure& Failure) {
@@ -157,17 +89,17 @@ TOutcome FailureOutcome(const TStartFailure& Failure) {
 
 TOutcome RealShellExecute(const char* Operation, const char* File, const char* Parameters,
                           const char* Directory, int ShowCommand) {
-  if (Operation && *Operation && strcasecmp(Operation, "open") != 0)
-    return Refused(SE_ERR_NOASSOC);
-  const std::optional<std::string> Program = FindLaunchFile(File ? File : "");
-  if (!Program)
-    return Refused(ERROR_FILE_NOT_FOUND);
+  // Decided as the check before a launch decides it.
+  const TLaunchCheck Checked = CheckLaunch(Operation, File);
+  if (Checked.Outcome.Code <= 32)
+    return Checked.Outcome;
+  const std::string& Program = Checked.Program;
   const bool Display = IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
   // Without a terminal the program still runs, only without a window.
   const std::optional<TTerminal> Terminal =
       ShowCommand != SW_HIDE && Display ? ChosenTerminal(PathFolders()) : std::nullopt;
 
-  std::vector<std::string> Command = {*Program};
+  std::vector<std::string> Command = {Program};
   // In a window of its own a failed command waits for Enter.
   if (Terminal)
     Command.emplace_back(HoldOnErrorSwitch);
@@ -186,7 +118,7 @@ TOutcome RealShellExecute(const char* Operation, const char* File, const char* P
     Environment.emplace_back(*Entry);
   // Should nobody take the hand-over, the watcher tells so on the desktop.
   std::optional<TArgumentVector> NotStarted;
-  if (const std::optional<std::string> Notice = NoticeProgramBeside(*Program);
+  if (const std::optional<std::string> Notice = NoticeProgramBeside(Program);
       HandsOver && Notice && HasSessionBus()) {
     const TNoticeText Text = NotStartedNotice();
     NotStarted.emplace(std::vector<std::string>{*Notice, Text.Summary, Text.Body});

@@ -3,10 +3,11 @@
 
 #include <utility>
 
+#include "qt/forms/FormWindow.h"
 #include "qt/forms/QtNative.h"
 
 TForm::TForm(std::string_view LayoutText, std::string SourceName)
-    : TControl(nullptr, std::make_unique<TNative>(new QWidget)),
+    : TControl(nullptr, std::make_unique<TNative>(NewFormWindow())),
       StoredLayout(LayoutText),
       SourceName(std::move(SourceName)) {}
 

@@ -37,3 +37,12 @@ std::string CannotProtectFolderMessage(const std::string& Folder, const std::str
 std::string CannotRemoveLinkMessage(const std::string& Link, const std::string& Reason);
 std::string CannotLinkMessage(const std::string& Link, const std::string& Target,
                               const std::string& Reason);
+
+// A program found on the search path or through a link that is not run
+// (posix/shell/TrustedPath.h): a folder on the way to it, or the program
+// itself, that someone else owns or may change.
+std::string ProgramFolderNotOwnMessage(const std::string& Folder, const std::string& Program);
+std::string ProgramFolderOpenMessage(const std::string& Folder, const std::string& Program,
+                                     const std::string& Mode);
+std::string ProgramNotOwnMessage(const std::string& Program);
+std::string ProgramOpenMessage(const std::string& Program, const std::string& Mode);

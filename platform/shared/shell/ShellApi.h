@@ -47,6 +47,20 @@
 // win32/shell/Win32ShellApi.h): the build picks them.
 #include "SystemShellApi.h"
 
+// What ShellExecuteA would answer for the same operation, file, parameters,
+// folder and showing state, found without starting anything, so that a
+// caller can learn that a launch cannot go ahead before it asks the user
+// anything about it: a value greater than 32 when nothing refuses the
+// launch, else the result code ShellExecuteA would give, with this thread's
+// last error set as it would set it. ShellExecuteA decides by the same code
+// (the program's look-up, on Windows the line's length; on POSIX the
+// hand-over's folder is tried with an empty hand-over). What only a start
+// can tell stays with the launch: on POSIX the system's limits on a
+// process's arguments and environment and its supply of processes and
+// memory; on Windows whatever the system's own call refuses.
+HINSTANCE CheckShellExecuteA(const char* lpOperation, const char* lpFile, const char* lpParameters,
+                             const char* lpDirectory, int nShowCmd);
+
 // Reasons of this program's own that ShellExecuteA gives (Win32 leaves
 // error codes with bit 29 set to applications). On POSIX, both with the
 // result SE_ERR_ACCESSDENIED: no memory-backed folder that is the user's

@@ -3,14 +3,17 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <optional>
 #include <random>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "shared/commandcom/CommandMessages.h"
 #include "shared/commandcom/TemporaryName.h"
 #include "win32/commandcom/SystemError.h"
+#include "win32/forms/WideText.h"
 
 namespace {
 
@@ -98,17 +101,46 @@ std::size_t NameStart(const std::string& Target) {
   return Target.find_last_of("\\/:") + 1;  // npos + 1 is 0
 }
 
+// Name in upper case, as the file system compares names: each UTF-16 unit
+// on its own, whatever the user's language.
+std::string UpperCaseName(std::string_view Name) {
+  std::wstring Wide = WideFromUtf8(Name);
+  if (!Wide.empty())
+    LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, Wide.data(),
+                  static_cast<int>(Wide.size()), Wide.data(), static_cast<int>(Wide.size()),
+                  nullptr, nullptr, 0);
+  return Utf8FromWide(Wide);
+}
+
+// The bytes the temporary's name may have beside Target: a name's own
+// limit, and what the whole path leaves of MAX_PATH, which the ...A calls
+// keep to. A character takes at least one byte for each UTF-16 unit, so a
+// name cut to these bytes fits in these units.
+std::size_t RoomFor(const std::string& Target) {
+  const std::wstring Wide = WideFromUtf8(Target);
+  std::wstring Full(MAX_PATH * 2, L'\0');
+  const DWORD Length =
+      GetFullPathNameW(Wide.c_str(), static_cast<DWORD>(Full.size()), Full.data(), nullptr);
+  if (Length == 0 || Length >= Full.size())
+    return LongestEntryName;
+  Full.resize(Length);
+  const std::size_t Folder = Full.find_last_of(L"\\/") + 1;
+  return Folder >= MAX_PATH - 1 ? 0 : std::min(LongestEntryName, MAX_PATH - 1 - Folder);
+}
+
 // Creates the hidden temporary for Target, only ever a new file; a name
 // taken by now is followed by another, a few times.
 HANDLE CreateTemporary(const std::string& Target, std::string* Temporary) {
   static std::random_device Random;
   const std::size_t Start = NameStart(Target);
+  const std::size_t Room = RoomFor(Target);
   HANDLE File = INVALID_HANDLE_VALUE;
   for (int Attempt = 0; Attempt < 100 && File == INVALID_HANDLE_VALUE; ++Attempt) {
     TTemporaryRandom Letters;
     for (unsigned char& Letter : Letters)
       Letter = static_cast<unsigned char>(Random());
-    *Temporary = Target.substr(0, Start) + TemporaryName(Target.substr(Start), Letters);
+    *Temporary =
+        Target.substr(0, Start) + TemporaryName(Target.substr(Start), UpperCaseName, Letters, Room);
     File = CreateFileA(Temporary->c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES,
                        FILE_SHARE_READ | FILE_SHARE_DELETE, SecretFile(), CREATE_NEW,
                        FILE_ATTRIBUTE_HIDDEN, nullptr);
@@ -118,31 +150,47 @@ HANDLE CreateTemporary(const std::string& Target, std::string* Temporary) {
   return File;
 }
 
-// Removes the hidden files beside Target named as its temporaries that
-// nobody has open. Opened exclusively, to be deleted on closing, a file
-// still written is refused; a link is removed itself, never followed. What
-// cannot be removed stays, and is no reason to stop.
+// A hidden file of one name that is neither a folder nor a link: what a
+// temporary is. Another name (a hard link) makes it somebody's.
+bool LooksLikeTemporary(HANDLE File) {
+  BY_HANDLE_FILE_INFORMATION Information{};
+  const DWORD Kept = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+  return GetFileInformationByHandle(File, &Information) &&
+         (Information.dwFileAttributes & Kept) == 0 &&
+         (Information.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) && Information.nNumberOfLinks == 1;
+}
+
+// Removes the hidden files beside Target named as its temporaries (in any
+// case) that nobody has open. The name is the mark here: a named stream,
+// NTFS's mark on a file, is a file of its own beside it under Wine, where
+// it would outlive the rename and be left over itself, and Wine keeps no
+// temporary attribute. Opened exclusively, a file still written is
+// refused; a link is neither followed nor removed. What cannot be removed
+// stays, and is no reason to stop.
 void RemoveLeftovers(const std::string& Target) {
   const std::size_t Start = NameStart(Target);
   const std::string Folder = Target.substr(0, Start), Name = Target.substr(Start);
+  const std::size_t Room = RoomFor(Target);
   WIN32_FIND_DATAA Found{};
-  const HANDLE Search = FindFirstFileA((Folder + "." + Name + ".*").c_str(), &Found);
+  // The system matches the pattern whatever the case.
+  const HANDLE Search = FindFirstFileA((Folder + ".*").c_str(), &Found);
   if (Search == INVALID_HANDLE_VALUE)
     return;
   std::vector<std::string> Leftovers;
   do {
-    const DWORD Kept = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-    if (IsTemporaryOf(Found.cFileName, Name) && (Found.dwFileAttributes & Kept) == 0 &&
-        (Found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN))
+    if (IsTemporaryOf(Found.cFileName, Name, UpperCaseName, Room))
       Leftovers.push_back(Folder + Found.cFileName);
   } while (FindNextFileA(Search, &Found));
   FindClose(Search);
   for (const std::string& Leftover : Leftovers) {
-    const HANDLE File =
-        CreateFileA(Leftover.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (File != INVALID_HANDLE_VALUE)
-      CloseHandle(File);
+    const HANDLE File = CreateFileA(Leftover.c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (File == INVALID_HANDLE_VALUE)
+      continue;
+    FILE_DISPOSITION_INFO Disposition{TRUE};
+    if (LooksLikeTemporary(File))
+      SetFileInformationByHandle(File, FileDispositionInfo, &Disposition, sizeof Disposition);
+    CloseHandle(File);
   }
 }
 

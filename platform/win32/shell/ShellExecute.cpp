@@ -48,23 +48,49 @@ std::wstring SystemCommandLine(const std::wstring& Program, const std::wstring& 
 
 std::wstring Wide(const char* Text) { return WideFromUtf8(Text ? Text : ""); }
 
+// What the system is to be given once the checks of ours pass, or the
+// result code and last error a refusal gives.
+struct TChecked {
+  std::wstring Program;
+  std::wstring Parameters;
+  int Code = 0;  // 0: nothing refused
+  DWORD Reason = 0;
+};
+
+TChecked Check(const char* File, const char* Parameters) {
+  TChecked Checked{Wide(File), Wide(Parameters)};
+  if (!NamesAFolder(Checked.Program)) {
+    std::optional<std::wstring> Found = SearchProgram(Checked.Program);
+    if (!Found)
+      return {{}, {}, ERROR_FILE_NOT_FOUND, DBB_ERROR_NOT_BESIDE_PROGRAM};
+    Checked.Program = std::move(*Found);
+  }
+  if (!FitsCommandLine(SystemCommandLine(Checked.Program, Checked.Parameters)))
+    return {{}, {}, SE_ERR_OOM, ERROR_FILENAME_EXCED_RANGE};
+  return Checked;
+}
+
+// Win32 promises only "greater than 32" for a launch that goes ahead.
+constexpr std::intptr_t NotRefused = 42;
+
 }  // namespace
+
+HINSTANCE CheckShellExecuteA(const char*, const char* lpFile, const char* lpParameters, const char*,
+                             int) {
+  const TChecked Checked = Check(lpFile, lpParameters);
+  if (Checked.Code != 0)
+    return Refused(Checked.Code, Checked.Reason);
+  return reinterpret_cast<HINSTANCE>(NotRefused);
+}
 
 HINSTANCE ShellExecuteA(HWND hwnd, const char* lpOperation, const char* lpFile,
                         const char* lpParameters, const char* lpDirectory, int nShowCmd) {
-  std::wstring Program = Wide(lpFile);
-  if (!NamesAFolder(Program)) {
-    std::optional<std::wstring> Found = SearchProgram(Program);
-    if (!Found)
-      return Refused(ERROR_FILE_NOT_FOUND, DBB_ERROR_NOT_BESIDE_PROGRAM);
-    Program = std::move(*Found);
-  }
-  const std::wstring Parameters = Wide(lpParameters);
-  if (!FitsCommandLine(SystemCommandLine(Program, Parameters)))
-    return Refused(SE_ERR_OOM, ERROR_FILENAME_EXCED_RANGE);
+  const TChecked Checked = Check(lpFile, lpParameters);
+  if (Checked.Code != 0)
+    return Refused(Checked.Code, Checked.Reason);
   const std::wstring Operation = Wide(lpOperation);
   const std::wstring Directory = Wide(lpDirectory);
-  return SystemShellExecuteW(hwnd, lpOperation ? Operation.c_str() : nullptr, Program.c_str(),
-                             Parameters.c_str(), Directory.empty() ? nullptr : Directory.c_str(),
-                             nShowCmd);
+  return SystemShellExecuteW(hwnd, lpOperation ? Operation.c_str() : nullptr,
+                             Checked.Program.c_str(), Checked.Parameters.c_str(),
+                             Directory.empty() ? nullptr : Directory.c_str(), nShowCmd);
 }

@@ -70,9 +70,10 @@ e2e_end() {
 }
 
 # A database server of this test's own holding the sample database; sets
-# E2E_PORT.
+# E2E_PORT. Options go to `mariadb-sandbox start` (--tls).
 e2e_start_server() {
-  "$E2E_SCRIPTS/mariadb-sandbox" start "$E2E_RUN/db" || e2e_fail "the database server did not start"
+  "$E2E_SCRIPTS/mariadb-sandbox" start "$E2E_RUN/db" "$@" ||
+    e2e_fail "the database server did not start"
   "$E2E_SCRIPTS/mariadb-sandbox" load-sample "$E2E_RUN/db" || e2e_fail "loading the sample failed"
   E2E_PORT=$(<"$E2E_RUN/db/port")
 }

@@ -226,28 +226,71 @@ std::vector<std::string> HiddenIn(const TFiles& Files) {
 }
 
 // What a command.com ended outright leaves, its temporary, goes with the
-// next dump to that name as soon as that one starts; the earlier complete
-// file stays in place until the new dump has completed.
+// next dump to that name, written in any case, as soon as that one starts;
+// the earlier complete file stays in place until the new dump has
+// completed.
 TEST_F(CommandComTest, RemovesTheLeftoverOfAnEndedDumpWithTheNextOne) {
-  const std::unique_ptr<TCommandComProcess> Ended = Start("/c hang partial > old.txt");
-  ASSERT_TRUE(Ended->ReadErrorUntil("ready\n")) << Ended->ErrorSoFar();
-  Ended->Kill();
-  ASSERT_TRUE(Ended->ReadErrorToEnd());
-  Ended->Finish();
-  const std::vector<std::string> Leftover = HiddenIn(CurrentFiles());
-  ASSERT_EQ(Leftover.size(), 1u) << "an ended command.com leaves its temporary";
+  struct TEndedCase {
+    const char* Name;
+    const char* Ended;  // the ended dump's target, then the next one's
+    const char* Next;
+    TFiles Saved;  // the current folder's files that the next dump changes
+  };
+  const std::vector<TEndedCase> Cases = {
+      {"the same name", "old.txt", "old.txt", {{"old.txt", "next\n"}}},
+      {"the name in another case, with nothing there before",
+       "Shop5.sql",
+       "shop5.sql",
+       {{"shop5.sql", "next\n"}}},
+  };
+  for (const TEndedCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    RestoreBaseline();
+    const std::unique_ptr<TCommandComProcess> Ended =
+        Start(std::string("/c hang partial > ") + Case.Ended);
+    ASSERT_TRUE(Ended->ReadErrorUntil("ready\n")) << Ended->ErrorSoFar();
+    Ended->Kill();
+    ASSERT_TRUE(Ended->ReadErrorToEnd());
+    Ended->Finish();
+    const std::vector<std::string> Leftover = HiddenIn(CurrentFiles());
+    ASSERT_EQ(Leftover.size(), 1u) << "an ended command.com leaves its temporary";
 
-  const std::unique_ptr<TCommandComProcess> Next = Start("/c hang next > old.txt");
-  ASSERT_TRUE(Next->ReadErrorUntil("ready\n")) << Next->ErrorSoFar();
-  const std::vector<std::string> Writing = HiddenIn(CurrentFiles());
-  ASSERT_EQ(Writing.size(), 1u) << "the leftover is gone, the new dump's temporary is there";
-  EXPECT_NE(Writing.front(), Leftover.front());
-  EXPECT_EQ(ReadFile(Here + "\\old.txt"), "old\n");
-  const TRunResult Result = Next->Finish();
+    const std::unique_ptr<TCommandComProcess> Next =
+        Start(std::string("/c hang next > ") + Case.Next);
+    ASSERT_TRUE(Next->ReadErrorUntil("ready\n")) << Next->ErrorSoFar();
+    const std::vector<std::string> Writing = HiddenIn(CurrentFiles());
+    ASSERT_EQ(Writing.size(), 1u) << "the leftover is gone, the new dump's temporary is there";
+    EXPECT_NE(Writing.front(), Leftover.front());
+    EXPECT_EQ(ReadFile(Here + "\\old.txt"), "old\n");
+    const TRunResult Result = Next->Finish();
+    EXPECT_EQ(Result.Status, 0);
+    TFiles Expected = Baseline;
+    for (const auto& [Name, Content] : Case.Saved)
+      Expected[Name] = Content;
+    EXPECT_EQ(CurrentFiles(), Expected);
+  }
+}
+
+// A file with another name besides (a hard link) is somebody's, even named
+// and hidden as a temporary is; and a target whose path takes all but a
+// few of the characters a path may have is written, its temporary's name
+// cut to fit.
+TEST_F(CommandComTest, LeavesAHardLinkAndFitsTheTemporaryBesideALongPath) {
+  const std::string Linked = ".old.txt.~command-com-1b3a66d0-AbCd12";
+  ASSERT_TRUE(
+      CreateHardLinkA((Here + "\\" + Linked).c_str(), (Here + "\\old.txt").c_str(), nullptr));
+  SetFileAttributesA((Here + "\\" + Linked).c_str(), FILE_ATTRIBUTE_HIDDEN);
+  const std::size_t Used = WideFromUtf8(Here).size() + 1;
+  ASSERT_LT(Used + 40, std::size_t{MAX_PATH});
+  const std::string Long = std::string(MAX_PATH - 1 - Used - 4, 'n') + ".sql";
+  const TRunResult Result = Run("/c emit whole 0 > " + Long + " > old.txt");
   EXPECT_EQ(Result.Status, 0);
+  EXPECT_EQ(Result.Err, "");
   TFiles Expected = Baseline;
-  Expected["old.txt"] = "next\n";
-  EXPECT_EQ(CurrentFiles(), Expected);
+  Expected["old.txt"] = "whole\n";
+  Expected[Linked] = "old\n";
+  Expected[Long] = "";
+  EXPECT_EQ(Result.Files, Expected);
 }
 
 // A temporary still being written is never taken for a leftover: a second

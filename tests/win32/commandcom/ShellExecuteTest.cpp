@@ -2,7 +2,8 @@
 // starting the real command.com from this test's folder: a command line
 // longer than the system takes is refused with its reason before anything
 // starts, one at the limit reaches command.com whole, and a program that is
-// not beside this one is named as such.
+// not beside this one is named as such; the check before a launch answers
+// the same without starting anything.
 #include <windows.h>
 
 #include <tlhelp32.h>
@@ -51,6 +52,15 @@ class ShellExecuteTest : public CommandComTest {
     SetEnvironmentVariableA("PATH", Bin.c_str());
     const HINSTANCE Result =
         ShellExecuteA(nullptr, "open", File, Parameters.c_str(), Here.c_str(), SW_HIDE);
+    LastError = GetLastError();
+    SetEnvironmentVariableA("PATH", nullptr);
+    return Result;
+  }
+  // What the check before that launch answers; it starts nothing.
+  HINSTANCE Check(const char* File, const std::string& Parameters) {
+    SetEnvironmentVariableA("PATH", Bin.c_str());
+    const HINSTANCE Result =
+        CheckShellExecuteA("open", File, Parameters.c_str(), Here.c_str(), SW_HIDE);
     LastError = GetLastError();
     SetEnvironmentVariableA("PATH", nullptr);
     return Result;
@@ -104,6 +114,10 @@ TEST_F(ShellExecuteTest, RefusesACommandLineLongerThanTheSystemTakes) {
     SCOPED_TRACE(Case.Name);
     RestoreBaseline();
     const TLine Line = LineFor(Case, Bin + "\\" + Case.Program + ".exe");
+    SetLastError(0);
+    const std::intptr_t Checked = Code(Check("command.com", Line.Parameters));
+    const unsigned long CheckedError = LastError;
+    EXPECT_EQ(OurCommandComs().size(), 0u) << "the check started a command.com";
     const std::intptr_t Result = Code(Launch("command.com", Line.Parameters));
     const std::vector<HANDLE> Started = OurCommandComs();
     DWORD Status = STILL_ACTIVE;
@@ -120,12 +134,15 @@ TEST_F(ShellExecuteTest, RefusesACommandLineLongerThanTheSystemTakes) {
     TFiles Expected = Baseline;
     if (Case.Starts) {
       EXPECT_GT(Result, 32) << DescribeShellExecuteError(Result, LastError);
+      EXPECT_GT(Checked, 32);
       EXPECT_EQ(Started.size(), 1u);
       EXPECT_EQ(Status, 0u);
       Expected["out.sql"] = Line.Word + "\n";
     } else {
       EXPECT_EQ(Result, SE_ERR_OOM);
       EXPECT_EQ(LastError, static_cast<unsigned long>(ERROR_FILENAME_EXCED_RANGE));
+      EXPECT_EQ(Checked, Result);
+      EXPECT_EQ(CheckedError, LastError);
       EXPECT_EQ(DescribeShellExecuteError(Result, LastError),
                 "命令列超過系統允許的長度。\nThe command line is longer than the system allows.");
       EXPECT_EQ(Started.size(), 0u) << "a command.com was started";
@@ -141,7 +158,10 @@ TEST_F(ShellExecuteTest, RefusesACommandLineLongerThanTheSystemTakes) {
 }
 
 TEST_F(ShellExecuteTest, SaysToKeepAProgramBesideThisOne) {
+  EXPECT_EQ(Code(Check("nosuch.com", "/c emit x 0 > out.sql")), 2);
+  EXPECT_EQ(LastError, DBB_ERROR_NOT_BESIDE_PROGRAM);
   const std::intptr_t Result = Code(Launch("nosuch.com", "/c emit x 0 > out.sql"));
+  EXPECT_EQ(LastError, DBB_ERROR_NOT_BESIDE_PROGRAM);
   EXPECT_EQ(Result, 2);
   EXPECT_EQ(DescribeShellExecuteError(Result, LastError),
             "找不到程式檔案：請把 command.com 和 dbbackup.exe 放在同一個資料夾。\n"

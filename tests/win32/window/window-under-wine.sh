@@ -9,11 +9,14 @@
 # screen reader does, what the system's accessibility names each control.
 # Keys and clicks go in through the X server as a user's do: Tab moves the
 # focus, the password edit shows only its mask, a click on the button inside
-# the group box reaches its handler (the refusal box), Enter closes the box
-# and the focus returns; the preview shows the password masked, the
-# question about an existing dump file defaults to No and closes on Esc;
-# a pasted password of 40,000 characters shows its whole mask in a preview
-# that stays within the screen; Alt+F4 ends the program with status 0.
+# the group box reaches its handler (the refusal box, for the empty host),
+# Enter closes the box and the focus returns; the preview shows the password
+# masked, the question about an existing dump file defaults to No and closes
+# on Esc; a pasted password of 40,000 characters shows its whole mask in a
+# preview that stays within the screen, and then, with no question about the
+# existing file, that the command line is too long to start; Alt+F4 ends the
+# program with status 0. A copy of the program in a folder without
+# command.com says so after the preview, again without the question.
 # Black text is dark in the window's screenshot. Screenshots of the window,
 # of the refusal box and of the long preview go beside <screenshot.png>.
 set -euo pipefail
@@ -163,7 +166,8 @@ box=$(probe message-box "$box_title") || fail "no message box after the button's
 same "the refusal box" "$(
   cat <<'EOF'
 box "dbbackup" owner none centred
-text "已填入「密碼」時「帳號」不能空白，否則密碼會被當成帳號送出，請填入帳號後再試一次。"
+text "「主機IP」是空白的：備份程式會把下一個字（資料庫名稱）當成主機，備份無法進行。請填入伺服器的位址或名稱後再試一次。
+The 主機IP (host) field is empty: the dump utility would take the next word, the database, for the host, and the backup could not run. Fill in the server's address or name and try again."
 button "OK" default
 EOF
 )" "$box"
@@ -176,14 +180,16 @@ probe no-message-box "$box_title" || fail "Enter did not close the message box"
 probe window "$title" "focus Button@344,216" >/dev/null ||
   fail "the focus did not return to the button"
 
-# With an account and a database the button shows the command with the
-# password masked; a dump file of today's name already on drive C: brings
-# the question, whose default is No and which Esc closes (the system's own
-# box without a Cancel button ignores Esc).
+# With a host, an account and a database the button shows the command with
+# the password masked; a dump file of today's name already on drive C:
+# brings the question, whose default is No and which Esc closes (the
+# system's own box without a Cancel button ignores Esc).
 stamp=$(sed -nE 's/.* "([0-9]{8})" font .*/\1/p' <<<"$report")
 database=windowprobe
 : >"$WINEPREFIX/drive_c/$database$stamp.sql"
-xdotool key Tab Tab
+xdotool key Tab
+xdotool type dbhost
+xdotool key Tab
 xdotool type backup
 xdotool key Tab Tab
 xdotool type "$database"
@@ -196,7 +202,7 @@ probe window "$title" \
 xdotool click 1
 box=$(probe message-box "$box_title") || fail "no preview after the button's click"
 same "the preview" "box \"dbbackup\" owner none centred
-text \"c:\\mysql\\bin\\mysqldump --routines -u backup -p****** -h  $database > c:\\$database$stamp.SQL\"
+text \"c:\\mysql\\bin\\mysqldump --routines -u backup -p****** -h dbhost $database > c:\\$database$stamp.SQL\"
 button \"OK\" default" "$box"
 xdotool key Return
 box=$(probe message-box "$box_title" 'button "否(&N)" default') ||
@@ -230,16 +236,25 @@ wait_until 10 pasted || fail "the password edit did not take the pasted 40,000 c
 xdotool mousemove $((left + 344 + 60)) $((top + 216 + 12)) click 1
 box=$(probe message-box "$box_title") || fail "no preview of the long password"
 same "the long password's preview" "box \"dbbackup\" owner none centred
-text \"c:\\mysql\\bin\\mysqldump --routines -u backup -p$mask -h  $database > c:\\$database$stamp.SQL\"
+text \"c:\\mysql\\bin\\mysqldump --routines -u backup -p$mask -h dbhost $database > c:\\$database$stamp.SQL\"
 button \"OK\" default" "$box"
 box_id=$(xdotool search --onlyvisible --name "^$box_title\$" | head -n 1)
 wait_until 10 painted "$box_id" || fail "the long preview was never painted"
 mv "$work/shot.png" "$(dirname "$screenshot")/message-box-long-win32.png"
+# The line is too long to start: said at once, before any question about
+# the file it would have replaced.
+cannot_start() {
+  printf '%s\n' 'box "dbbackup" owner none centred' \
+    "text \"無法啟動命令直譯器 command.com，備份沒有執行。
+原因：$1\"" 'button "OK" default'
+}
 xdotool key Return
-probe message-box "$box_title" 'button "否(&N)" default' >/dev/null ||
-  fail "no question after the long preview"
-xdotool key Escape
-probe no-message-box "$box_title" || fail "Esc did not close the question after the long preview"
+box=$(probe message-box "$box_title" 'text "無法啟動命令直譯器 command.com，備份沒有執行。') ||
+  fail "no refusal after the long preview: $box"
+same "the refusal of the long line" "$(cannot_start "命令列超過系統允許的長度。
+The command line is longer than the system allows.")" "$box"
+xdotool key Return
+probe no-message-box "$box_title" || fail "Enter did not close the refusal of the long line"
 
 xdotool key alt+F4
 wait_until 10 proc_gone "$program_pid" || fail "the program did not end after Alt+F4"
@@ -247,4 +262,34 @@ status=0
 wait "$program_pid" || status=$?
 program_pid=
 ((status == 0)) || fail "the program ended with status $status"
+# The program alone in a folder, command.com nowhere the system looks: the
+# preview, then the reason, and the earlier dump is not asked about.
+mkdir "$work/alone"
+cp "$program" "$work/alone/"
+wine_test_start_window "$work/alone/$(basename "$program")" "$title"
+id=$window_id
+probe window "$title" "focus Edit@344,56" >/dev/null || fail "the copy's host field has no focus"
+xdotool type dbhost
+xdotool key Tab
+xdotool type backup
+xdotool key Tab Tab
+xdotool type "$database"
+probe window "$title" \
+  "    Edit 344,152 121x21 limit 2147483646 tabstop \"$database\" font 細明體 -13 charset 136 colour #000000 on #ffffff" \
+  >/dev/null || fail "the copy's database field never held what was typed"
+read -r left top < <(sed -nE '1s/.* at ([0-9]+),([0-9]+) .*/\1 \2/p' <<<"$(probe window "$title")")
+xdotool mousemove $((left + 344 + 60)) $((top + 216 + 12)) click 1
+box=$(probe message-box "$box_title") || fail "no preview in the copy"
+xdotool key Return
+box=$(probe message-box "$box_title" 'text "無法啟動命令直譯器 command.com，備份沒有執行。') ||
+  fail "no refusal without command.com: $box"
+same "the refusal without command.com" "$(cannot_start "找不到程式檔案：請把 command.com 和 dbbackup.exe 放在同一個資料夾。
+The program file was not found: keep command.com in the same folder as dbbackup.exe.")" "$box"
+xdotool key Return
+probe no-message-box "$box_title" || fail "Enter did not close the refusal without command.com"
+xdotool key alt+F4
+wait_until 10 proc_gone "$program_pid" || fail "the copy did not end after Alt+F4"
+wait "$program_pid" || true
+program_pid=
+
 echo "window '$title' at 195,112 under Wine on $DISPLAY; screenshots in $(dirname "$screenshot")"
