@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,10 +21,27 @@ namespace fs = std::filesystem;
 // A program that has started writing and then waits: it writes its name to
 // its output and its process id, one line, to "started-NAME", then reads a
 // line from the pipe "go-NAME" (both in the current folder) and exits with
-// the status that line holds. It starts no other program, so nothing else
-// ever holds its output.
+// the status that line holds, saying so on its error output when that is
+// not 0. It starts no other program, so nothing else ever holds its output.
 void WriteHoldingProgram(const std::string& Path) {
-  WriteScript(Path, R"(echo "$1"; echo $$ > "started-$1"; read status < "go-$1"; exit "$status")");
+  WriteScript(Path, R"(echo "$1"; echo $$ > "started-$1"; read status < "go-$1"
+[ "$status" = 0 ] || echo "holding: failed with $status" >&2
+exit "$status")");
+}
+
+// command.com's note under a failed dump of c:\big.sql, whose place is
+// Place: the earlier file kept, or none written and the earlier one gone;
+// then the program's last line.
+std::string NoteOf(int Status, bool Kept, const std::string& Place, const std::string& Said) {
+  const std::string Code = std::to_string(Status), Named = "c:\\big.sql (" + Place + ")";
+  return Kept ? "命令失敗 (結束代碼 " + Code + ")。原有的 " + Named +
+                    " 已保留。按 Enter 關閉此視窗。\nThe command failed (exit code " + Code +
+                    "). The earlier " + Named + " was kept. Press Enter to close this window.\n" +
+                    Said
+              : "命令失敗 (結束代碼 " + Code + ")。沒有寫入 " + Named +
+                    "，原有的檔案也已不在。按 Enter 關閉此視窗。\nThe command failed (exit code " +
+                    Code + "). Nothing was written to " + Named +
+                    ", and the earlier file is gone. Press Enter to close this window.\n" + Said;
 }
 
 // Makes the pipe that the holding program NAME waits on, in Folder.
@@ -60,39 +78,61 @@ std::vector<std::string> HiddenIn(const std::string& Folder) {
 // went: a complete dump replaces the earlier one there, an incomplete one
 // is removed from there; the folder now at the old path is left exactly as
 // it is, and no temporary stays anywhere. A folder removed outright takes
-// the temporary with it and the dump cannot be saved.
+// the temporary with it and the dump cannot be saved. The note under a
+// failure (in a window of its own) names the place the earlier dump is in
+// at the end, and says it was kept only where it still is.
 TEST_F(CommandComTest, KeepsTheDumpInTheFolderItBeganInWhenTheFolderIsMoved) {
   WriteHoldingProgram(Bin + "/holding");
+  const std::string CannotSave =
+      "無法儲存 c:\\big.sql：No such file or directory。\nCannot save c:\\big.sql: No such file "
+      "or directory.\n";
   struct TFolderCase {
     const char* Name;
     void (*Change)(const std::string& Drive, const std::string& Moved);
     const char* ExitWith;  // the program's status once the folder has changed
     int Status;
-    const char* Err;
+    // All command.com says, given drive C:'s old path and the moved one's.
+    std::function<std::string(const std::string& Drive, const std::string& Moved)> Err;
     const char* InMoved;  // big.sql in the folder the dump began in, or none
   };
+  const auto MoveLinkingNew = [](const std::string& Drive, const std::string& Moved) {
+    fs::rename(Drive, Moved);
+    WriteFile(Drive + ".new/big.sql", "new folder's\n");
+    fs::create_directory_symlink(Drive + ".new", Drive);
+  };
+  const auto MoveMakingNew = [](const std::string& Drive, const std::string& Moved) {
+    fs::rename(Drive, Moved);
+    WriteFile(Drive + "/big.sql", "new folder's\n");
+  };
+  const auto RemoveMakingNew = [](const std::string& Drive, const std::string&) {
+    fs::remove_all(Drive);
+    WriteFile(Drive + "/big.sql", "new folder's\n");
+  };
   const std::vector<TFolderCase> FolderCases = {
-      {"moved, a link to a new folder in its place, the dump complete",
-       [](const std::string& Drive, const std::string& Moved) {
-         fs::rename(Drive, Moved);
-         WriteFile(Drive + ".new/big.sql", "new folder's\n");
-         fs::create_directory_symlink(Drive + ".new", Drive);
+      {"moved, a link to a new folder in its place, the dump complete", MoveLinkingNew, "0", 0,
+       [](const std::string&, const std::string&) { return std::string(); }, "dump\n"},
+      {"moved, a new folder in its place, the dump failing", MoveMakingNew, "3", 3,
+       [](const std::string&, const std::string& Moved) {
+         return "holding: failed with 3\n" +
+                NoteOf(3, true, Moved + "/big.sql", "holding: failed with 3\n");
        },
-       "0", 0, "", "dump\n"},
-      {"moved, a new folder in its place, the dump failing",
-       [](const std::string& Drive, const std::string& Moved) {
-         fs::rename(Drive, Moved);
-         WriteFile(Drive + "/big.sql", "new folder's\n");
+       "earlier\n"},
+      {"moved, a link to a new folder in its place, the dump failing", MoveLinkingNew, "4", 4,
+       [](const std::string&, const std::string& Moved) {
+         return "holding: failed with 4\n" +
+                NoteOf(4, true, Moved + "/big.sql", "holding: failed with 4\n");
        },
-       "3", 3, "", "earlier\n"},
-      {"removed, a new folder in its place, the dump complete",
+       "earlier\n"},
+      {"removed, a new folder in its place, the dump complete", RemoveMakingNew, "0", 1,
+       [&](const std::string& Drive, const std::string&) {
+         return CannotSave + NoteOf(1, false, Drive + "/big.sql", "");
+       },
+       nullptr},
+      {"removed, a new folder in its place, the dump failing", RemoveMakingNew, "5", 5,
        [](const std::string& Drive, const std::string&) {
-         fs::remove_all(Drive);
-         WriteFile(Drive + "/big.sql", "new folder's\n");
+         return "holding: failed with 5\n" +
+                NoteOf(5, false, Drive + "/big.sql", "holding: failed with 5\n");
        },
-       "0", 1,
-       "無法儲存 c:\\big.sql：No such file or directory。\nCannot save c:\\big.sql: No such file "
-       "or directory.\n",
        nullptr},
   };
   int Row = 0;
@@ -103,19 +143,21 @@ TEST_F(CommandComTest, KeepsTheDumpInTheFolderItBeganInWhenTheFolderIsMoved) {
     const std::string Drive = World + "/c", Moved = Drive + ".old";
     WriteFile(Drive + "/big.sql", "earlier\n", 0600);
     MakeGoPipe(World, "dump");
-    // Started by hand, command.com takes drive C: from its environment.
-    TProcessSpec Started =
-        Spec({"/c", "holding", "dump", ">", R"(c:\big.sql)"}, {"DBBACKUP_DRIVE_C=" + Drive});
+    // Started by hand, command.com takes drive C: from its environment; as
+    // in a window of its own, a failure leaves a note.
+    TProcessSpec Started = Spec({"--hold-on-error", "/c", "holding", "dump", ">", R"(c:\big.sql)"},
+                                {"DBBACKUP_DRIVE_C=" + Drive});
     Started.Folder = World;
     TChildProcess Interpreter(Started);
     ASSERT_NE(WaitUntilWriting(World, "dump"), 0);
     ASSERT_EQ(HiddenIn(Drive).size(), 1u) << "the dump goes into a temporary";
 
+    const std::string Real = fs::canonical(World).string() + "/c";
     Case.Change(Drive, Moved);
     WriteFile(World + "/go-dump", std::string(Case.ExitWith) + "\n");
     const TProcessResult Result = Interpreter.Finish();
     EXPECT_EQ(Result.Status, Case.Status);
-    EXPECT_EQ(Result.Err, Case.Err);
+    EXPECT_EQ(Result.Err, Case.Err(Real, Real + ".old"));
     // Every file, hidden ones included.
     const TFiles InMoved = Case.InMoved ? TFiles{{"big.sql", Case.InMoved}} : TFiles{};
     EXPECT_EQ(FilesUnder(Moved), InMoved);

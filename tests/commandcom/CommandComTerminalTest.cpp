@@ -49,17 +49,25 @@ std::string Rendered(const std::string& Raw) {
   return Screen;
 }
 
-// True when Shown holds Start, a number of seconds, " 秒" and the erase
-// that ends a progress line.
-bool ShowsProgressLine(const std::string& Shown, const std::string& Start) {
-  for (std::size_t At = Shown.find(Start); At != std::string::npos;
-       At = Shown.find(Start, At + 1)) {
-    std::size_t End = At + Start.size();
-    const std::size_t Digits = End;
-    while (End < Shown.size() && Shown[End] >= '0' && Shown[End] <= '9')
-      ++End;
-    const std::string Finish = " 秒\033[K";
-    if (End > Digits && Shown.compare(End, Finish.size(), Finish) == 0)
+// True when Shown holds Line, in which each '#' stands for a number.
+bool ShowsProgressLine(const std::string& Shown, const std::string& Line) {
+  const auto MatchesAt = [&](std::size_t At) {
+    for (const char Expected : Line) {
+      if (Expected != '#') {
+        if (At >= Shown.size() || Shown[At++] != Expected)
+          return false;
+        continue;
+      }
+      const std::size_t Digits = At;
+      while (At < Shown.size() && Shown[At] >= '0' && Shown[At] <= '9')
+        ++At;
+      if (At == Digits)
+        return false;
+    }
+    return true;
+  };
+  for (std::size_t At = 0; At < Shown.size(); ++At) {
+    if (MatchesAt(At))
       return true;
   }
   return false;
@@ -153,11 +161,12 @@ echo "an error line" >&2)");
   TTerminalRun Run(Spec(HandOver(R"(/c c:\tools\writer > c:\out.sql)"), {}));
 
   ASSERT_TRUE(Run.ReadUntil([&](const std::string& Shown) {
-    return ShowsProgressLine(Shown, "\r等待 writer 回應…");
+    return ShowsProgressLine(Shown,
+                             "\r等待 writer 回應…# 秒 Waiting for writer to respond… # s\033[K");
   })) << Run.Output;
   WriteFile(Here + "/first-byte", "go\n");
   ASSERT_TRUE(Run.ReadUntil([&](const std::string& Shown) {
-    return ShowsProgressLine(Shown, "\r已寫入 1.2 MB，");
+    return ShowsProgressLine(Shown, "\r已寫入 1.2 MB，# 秒 1.2 MB written in # s\033[K");
   })) << Run.Output;
   WriteFile(Here + "/go", "");
   ASSERT_TRUE(Run.ReadToEnd());

@@ -40,7 +40,7 @@ e2e_fill_sample_form "$large_database" "$stamp"
 e2e_press_and_answer "$E2E_OUT/box" "" command.com ok yes
 e2e_wait_for_terminal "$large_database$stamp"
 e2e_expect_failure_shown "$terminals" "mysqldump: Got errno 28 on write
-$(e2e_failure_note 5 "$(e2e_typed_dump_file "$large_database" "$stamp")" kept)" "$E2E_OUT/terminal.png"
+$(e2e_failure_note 5 "$(e2e_typed_dump_file "$large_database" "$stamp")" kept "mysqldump: Got errno 28 on write")" "$E2E_OUT/terminal.png"
 e2e_log "drive C: after the dump: $(df --output=used,avail -k "$E2E_DRIVE" | tail -n 1) (KB used, free)"
 e2e_expect_same_bytes "$earlier" "$dump" "after the failed dump"
 e2e_expect_same_bytes "$E2E_RUN/notes.txt" "$unrelated" "after the failed dump"

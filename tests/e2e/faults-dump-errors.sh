@@ -6,8 +6,8 @@
 # replacing it launches nothing and leaves the file byte for byte; Yes runs
 # the dump in a terminal titled with the command and its target, and the
 # dump fails: the terminal shows the utility's error and command.com's note
-# with its exit status and the earlier file kept, and stays open until
-# Enter; the earlier dump is still there byte for byte, with no temporary
+# with its exit status and the earlier file kept, ending with the utility's
+# own last line, and stays open until Enter; the earlier dump is still there byte for byte, with no temporary
 # file beside it; dbbackup stays usable throughout.
 source "$(dirname "$0")/lib/harness.sh"
 
@@ -60,7 +60,7 @@ for row in "${rows[@]}"; do
   title=$(window_title "$terminal")
   [[ $title == "command.com > $target" ]] || e2e_fail "$name: the terminal is titled $title"
   e2e_log "$name: terminal window $terminal: $title"
-  e2e_expect_failure_shown "$terminals" "$error"$'\n'"$(e2e_failure_note 2 "$target" kept)" \
+  e2e_expect_failure_shown "$terminals" "$error"$'\n'"$(e2e_failure_note 2 "$target" kept "$error")" \
     "$shots-terminal.png" "$name"
   e2e_expect_same_bytes "$earlier" "$dump" "$name: after the failed dump"
   e2e_expect_no_temporary "$name: after the failed dump"

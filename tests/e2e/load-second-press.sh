@@ -46,7 +46,7 @@ for row in "${rows[@]}"; do
   second=$terminal
   if [[ $name == wrong-password ]]; then
     e2e_expect_failure_shown "$terminals" \
-      "$E2E_ACCESS_DENIED"$'\n'"$(e2e_failure_note 2 "$(e2e_typed_dump_file "$SAMPLE_DATABASE" "$stamp")" kept)" \
+      "$E2E_ACCESS_DENIED"$'\n'"$(e2e_failure_note 2 "$(e2e_typed_dump_file "$SAMPLE_DATABASE" "$stamp")" kept "$E2E_ACCESS_DENIED")" \
       "$shots-second-terminal.png" "$name: the second"
     e2e_close_failed_terminal
   fi

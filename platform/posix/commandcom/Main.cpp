@@ -20,7 +20,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -85,6 +84,10 @@ struct TCommandResult {
   std::optional<TOutputTarget> Replaced;
   // command.com's own sentence when it failed the command itself.
   std::string Reason;
+  // The program's last line of error output when it failed.
+  std::string ProgramSaid;
+  // Where the dump is at the end and its size, when it was saved.
+  std::optional<TSettledTarget> Saved;
   // How long the program ran.
   std::chrono::seconds Elapsed{0};
 };
@@ -109,6 +112,23 @@ std::optional<TOutputTarget> LastReplaced(const TCommand& Command) {
                        IsDrivePath(Last->Target) && Path ? *Path : ""};
 }
 
+// What the end words say of the ">" target comes from where its folder's
+// handle found it once settled, not from the path it had at the start: the
+// folder may have been moved, with something else put at its old path, or
+// removed with the earlier file in it.
+void SettleReplaced(const TRunOutcome& Outcome, TCommandResult* Result) {
+  if (!Outcome.Settled || !Result->Replaced)
+    return;
+  TOutputTarget& Replaced = *Result->Replaced;
+  if (!Replaced.Real.empty() && !Outcome.Settled->Path.empty() &&
+      Outcome.Settled->Path != Replaced.Real)
+    Replaced.MovedTo = Outcome.Settled->Path;
+  if (Outcome.Status == 0)
+    Result->Saved = Outcome.Settled;
+  else
+    Replaced.Gone = Replaced.Existed && !Outcome.Settled->Exists;
+}
+
 TCommandResult RunCommand(const std::string& Parameters) {
   TCommandResult Result;
   std::string Error;
@@ -129,7 +149,9 @@ TCommandResult RunCommand(const std::string& Parameters) {
   const TRunOutcome Outcome = RunParsedCommand(System, *Parsed);
   Result.Status = Outcome.Status;
   Result.Stopped = Outcome.Stopped;
+  Result.ProgramSaid = Outcome.ProgramSaid;
   Result.Elapsed = System.Elapsed();
+  SettleReplaced(Outcome, &Result);
   if (Outcome.Error.empty())
     return Result;
   if (System.ErrorShown()) {
@@ -143,16 +165,17 @@ TCommandResult RunCommand(const std::string& Parameters) {
 void NoticeOfEnd(const TCommandResult& Result) {
   if (!Result.Replaced || Result.Replaced->Real.empty())
     return;
-  const std::string& Real = Result.Replaced->Real;
+  const TOutputTarget& Replaced = *Result.Replaced;
+  const std::string& Place = Replaced.MovedTo.empty() ? Replaced.Real : Replaced.MovedTo;
   if (Result.Status == 0) {
-    struct stat Saved {};
-    const long long Size = stat(Real.c_str(), &Saved) == 0 ? Saved.st_size : 0;
-    SendNotice(SuccessNotice(Real, Size, Result.Elapsed.count()),
-               std::filesystem::path(Real).parent_path().string());
+    // The size of the file written, through its own handle, never of
+    // whatever is at a path now.
+    const long long Size = Result.Saved ? Result.Saved->Size : 0;
+    SendNotice(SuccessNotice(Place, Size, Result.Elapsed.count()), Place);
     return;
   }
-  SendNotice(FailureNotice(Result.Status, Result.Stopped ? StoppedReason() : Result.Reason, Real,
-                           Result.Replaced->Existed),
+  SendNotice(FailureNotice(Result.Status, Result.Stopped ? StoppedReason() : Result.Reason, Place,
+                           EarlierFileOf(Replaced), Result.ProgramSaid),
              "");
 }
 
@@ -180,7 +203,7 @@ int main(int argc, char** argv) {
   ReleaseStopSignals();
   // Told to stop, or its window gone: nobody is there to press Enter.
   if (HoldOnError && Result.Status != 0 && !Result.Stopped) {
-    std::cerr << FailureNote(Result.Status, Result.Replaced) << std::flush;
+    std::cerr << FailureNote(Result.Status, Result.Replaced, Result.ProgramSaid) << std::flush;
     WaitForEnter();
   }
   return Result.Status;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -25,15 +26,17 @@ std::optional<std::string> NoticeProgram() {
 
 }  // namespace
 
-void SendNotice(const TNoticeText& Text, const std::string& Folder) {
+void SendNotice(const TNoticeText& Text, const std::string& Saved) {
   if (!HasSessionBus())
     return;
   const std::optional<std::string> Program = NoticeProgram();
   if (!Program)
     return;
   std::vector<std::string> Words = {*Program, Text.Summary, Text.Body};
-  if (!Folder.empty())
-    Words.push_back(Folder);
+  if (!Saved.empty()) {
+    Words.push_back(std::filesystem::path(Saved).parent_path().string());
+    Words.push_back(Saved);
+  }
   const TArgumentVector Argv(std::move(Words));
   // A child of its own session, and that child's child runs the notice, so
   // that it outlives command.com and its terminal, and nobody waits for it.

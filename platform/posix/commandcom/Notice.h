@@ -8,5 +8,6 @@
 
 #include "shared/commandcom/CommandMessages.h"
 
-// Folder, when not empty, is what the notice's action opens.
-void SendNotice(const TNoticeText& Text, const std::string& Folder);
+// Saved, when not empty, is the file (an absolute path) the notice's
+// action shows in its folder.
+void SendNotice(const TNoticeText& Text, const std::string& Saved);

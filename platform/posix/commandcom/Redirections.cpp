@@ -1,6 +1,7 @@
 #include "posix/commandcom/Redirections.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "posix/commandcom/HiddenTemporary.h"
@@ -96,6 +99,28 @@ class TDescriptorFile : public TOpenFile {
   const int Descriptor;
 };
 
+// Folder, an open folder, has been removed: it has no links left.
+bool FolderRemoved(int Folder) {
+  struct stat Status {};
+  return fstat(Folder, &Status) == 0 && Status.st_nlink == 0;
+}
+
+// The path that Folder, an open folder, has now, as the kernel keeps it
+// for the handle; empty when it cannot tell (no /proc). A removed folder
+// has the path it had last.
+std::string FolderPathNow(int Folder) {
+  char Path[PATH_MAX];
+  const std::string Link = "/proc/self/fd/" + std::to_string(Folder);
+  const ssize_t Length = readlink(Link.c_str(), Path, sizeof Path);
+  if (Length <= 0 || Length >= static_cast<ssize_t>(sizeof Path))
+    return "";
+  std::string Named(Path, static_cast<std::size_t>(Length));
+  constexpr std::string_view Removed = " (deleted)";
+  if (FolderRemoved(Folder) && Named.ends_with(Removed))
+    Named.resize(Named.size() - Removed.size());
+  return Named;
+}
+
 // The temporary in the target's folder, both held open until it is settled.
 class THiddenFile : public TTemporaryFile {
  public:
@@ -121,20 +146,40 @@ class THiddenFile : public TTemporaryFile {
       return false;
     }
     fsync(Folder);  // ignored on purpose, see above
+    Settle(true);
     Close();
     return true;
   }
 
   // Removed while still locked, so nobody takes it for a leftover first.
   void Remove() override {
-    if (Descriptor >= 0)
+    if (Descriptor >= 0) {
       unlinkat(Folder, Temporary.c_str(), 0);  // already gone is as good
+      Settle(false);
+    }
     Close();
   }
+
+  std::optional<TSettledTarget> Settled() const override { return SettledAs; }
 
   int Held() const { return Descriptor; }
 
  private:
+  // Where the target is now, through the folder's handle: the folder may
+  // have moved, or gone with everything in it, while the program ran.
+  void Settle(bool Replaced) {
+    const std::string FolderPath = FolderPathNow(Folder);
+    struct stat Status {};
+    const bool Exists = !FolderRemoved(Folder) &&
+                        fstatat(Folder, Target.c_str(), &Status, AT_SYMLINK_NOFOLLOW) == 0;
+    std::int64_t Size = 0;
+    if (Replaced && fstat(Descriptor, &Status) == 0)
+      Size = Status.st_size;
+    const std::string Path =
+        FolderPath.empty() ? "" : (FolderPath == "/" ? "" : FolderPath) + "/" + Target;
+    SettledAs = TSettledTarget{Path, Exists, Size};
+  }
+
   void Close() {
     if (Descriptor >= 0)
       close(Descriptor);
@@ -147,6 +192,7 @@ class THiddenFile : public TTemporaryFile {
   // Names inside Folder.
   std::string Temporary, Target;
   int Descriptor;
+  std::optional<TSettledTarget> SettledAs;
 };
 
 // Target opened in place with Flags, made with mode 0600, since a dump is

@@ -10,8 +10,9 @@
 // folder. A folder moved or replaced while the program runs therefore keeps
 // its own files: the output is saved, or removed, in the folder it was
 // written in (under that folder's new name), and the folder now at the old
-// path gets nothing. A link at the target's place is replaced, never
-// written through.
+// path gets nothing. Where the target is at the end (Settled) is that
+// folder's path at that moment. A link at the target's place is replaced,
+// never written through.
 #pragma once
 
 #include "shared/commandcom/CommandSystem.h"

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstring>
 #include <initializer_list>
+#include <string_view>
 #include <utility>
 
 #include "posix/commandcom/Redirections.h"
@@ -22,6 +23,7 @@
 #include "posix/shell/ArgumentVector.h"
 #include "shared/Error.h"
 #include "shared/commandcom/CommandMessages.h"
+#include "shared/commandcom/ErrorTail.h"
 
 namespace {
 
@@ -72,6 +74,12 @@ int StatusOf(int WaitStatus) {
   return 1;
 }
 
+// The program's error output as it comes: shown, and its end kept.
+void Relay(TProgressLine& Progress, TErrorTail& Tail, const char* Data, std::size_t Size) {
+  Progress.Relay(Data, Size);
+  Tail.Add(std::string_view(Data, Size));
+}
+
 // Waits for Child while drawing the progress line, relaying its error
 // output from ErrorPipe (-1: none) and passing stop signals on. At every
 // tick the pages written into Pending (-1: none) so far are sent on their
@@ -79,6 +87,7 @@ int StatusOf(int WaitStatus) {
 // and the dump's own writes never wait for it.
 TProgramEnd Supervise(pid_t Child, TProgressLine& Progress, int ErrorPipe, int Pending) {
   TProgramEnd End;
+  TErrorTail Tail;
   // The signal that told command.com itself to stop, or 0.
   int StoppedBy = 0;
   const int Signals = StopSignalDescriptor();
@@ -97,7 +106,7 @@ TProgramEnd Supervise(pid_t Child, TProgressLine& Progress, int ErrorPipe, int P
       char Buffer[4096];
       const ssize_t Got = read(ErrorPipe, Buffer, sizeof Buffer);
       if (Got > 0)
-        Progress.Relay(Buffer, static_cast<std::size_t>(Got));
+        Relay(Progress, Tail, Buffer, static_cast<std::size_t>(Got));
       else if (Got == 0)
         ErrorPipe = -1;  // the program closed it; poll ignores -1
     }
@@ -148,9 +157,10 @@ TProgramEnd Supervise(pid_t Child, TProgressLine& Progress, int ErrorPipe, int P
     char Buffer[4096];
     ssize_t Got;
     while ((Got = read(ErrorPipe, Buffer, sizeof Buffer)) > 0)
-      Progress.Relay(Buffer, static_cast<std::size_t>(Got));
+      Relay(Progress, Tail, Buffer, static_cast<std::size_t>(Got));
   }
   Progress.Erase();
+  End.LastErrorLine = Tail.LastLine();
   return End;
 }
 
@@ -168,7 +178,7 @@ TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, s
   // Closed by a successful exec: an errno read from it means exec failed.
   int Report[2];
   int ErrorPipe[2] = {-1, -1};
-  if (pipe2(Report, O_CLOEXEC) != 0 || (Progress.Enabled() && pipe2(ErrorPipe, O_CLOEXEC) != 0)) {
+  if (pipe2(Report, O_CLOEXEC) != 0 || pipe2(ErrorPipe, O_CLOEXEC) != 0) {
     Fail(Error, CannotStartMessage(std::strerror(errno)));
     return {1, false};
   }

@@ -1,8 +1,11 @@
 // Running the program of a command: fork, hand it the redirected files as
 // its descriptors 0 and 1, execv, and wait for it.
 //
-// Its standard error is command.com's; when the progress line is shown it
-// goes through command.com instead, so the two never mix on the screen.
+// Its standard error is a pipe that command.com copies to its own as it
+// comes, out of the progress line's way, keeping the last line
+// (ErrorTail.h) for the note and the notice. Its terminal stays its own: a
+// program that asks for a password there (the MySQL clients open /dev/tty
+// for it, as getpass does) asks in the window as before.
 // While the program runs, INT and QUIT from the terminal are left to the
 // program, as a shell does, so Ctrl-C stops the program and command.com
 // reports its status. HUP (the window closed) and TERM are passed on to the

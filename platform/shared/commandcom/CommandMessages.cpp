@@ -16,20 +16,37 @@ std::string Octal(unsigned Mode) {
 
 }  // namespace
 
-std::string FailureNote(int Status, const std::optional<TOutputTarget>& Replaced) {
+TEarlierFile EarlierFileOf(const TOutputTarget& Target) {
+  if (!Target.Existed)
+    return TEarlierFile::None;
+  return Target.Gone ? TEarlierFile::Gone : TEarlierFile::Kept;
+}
+
+std::string FailureNote(int Status, const std::optional<TOutputTarget>& Replaced,
+                        const std::string& ProgramSaid) {
   const TExitStatusWords Code = ExitStatusWords(Status);
   std::string Chinese = "命令失敗 (結束代碼 " + Code.Chinese + ")。";
   std::string English = "The command failed (exit code " + Code.English + ").";
-  const std::string Named =
-      Replaced ? Replaced->Typed + (Replaced->Real.empty() ? "" : " (" + Replaced->Real + ")") : "";
-  if (Replaced && Replaced->Existed) {
-    Chinese += "原有的 " + Named + " 已保留。";
-    English += " The earlier " + Named + " was kept.";
-  } else if (Replaced) {
-    Chinese += "沒有寫入 " + Named + "。";
-    English += " Nothing was written to " + Named + ".";
+  if (Replaced) {
+    const std::string& Place = Replaced->MovedTo.empty() ? Replaced->Real : Replaced->MovedTo;
+    const std::string Named = Replaced->Typed + (Place.empty() ? "" : " (" + Place + ")");
+    switch (EarlierFileOf(*Replaced)) {
+      case TEarlierFile::Kept:
+        Chinese += "原有的 " + Named + " 已保留。";
+        English += " The earlier " + Named + " was kept.";
+        break;
+      case TEarlierFile::Gone:
+        Chinese += "沒有寫入 " + Named + "，原有的檔案也已不在。";
+        English += " Nothing was written to " + Named + ", and the earlier file is gone.";
+        break;
+      case TEarlierFile::None:
+        Chinese += "沒有寫入 " + Named + "。";
+        English += " Nothing was written to " + Named + ".";
+        break;
+    }
   }
-  return Chinese + "按 Enter 關閉此視窗。\n" + English + " Press Enter to close this window.\n";
+  return Chinese + "按 Enter 關閉此視窗。\n" + English + " Press Enter to close this window.\n" +
+         (ProgramSaid.empty() ? "" : ProgramSaid + "\n");
 }
 
 std::string TargetLine(const TOutputTarget& Target) {
@@ -53,15 +70,29 @@ TNoticeText SuccessNotice(const std::string& RealPath, long long Written, long l
 }
 
 TNoticeText FailureNotice(int Status, const std::string& Reason, const std::string& RealPath,
-                          bool Existed) {
+                          TEarlierFile Earlier, const std::string& ProgramSaid) {
   const TExitStatusWords Code = ExitStatusWords(Status);
   std::string Why = Reason.empty() ? "命令失敗 (結束代碼 " + Code.Chinese +
                                          ") The command failed (exit code " + Code.English + ")"
                                    : Reason;
   std::replace(Why.begin(), Why.end(), '\n', ' ');
-  const std::string Outcome = Existed ? "原有的檔案已保留 The earlier file was kept: " + RealPath
-                                      : "沒有寫入任何檔案 Nothing was written to " + RealPath;
-  return {"備份失敗 Backup failed", Why + "\n" + Outcome};
+  std::string Outcome;
+  switch (Earlier) {
+    case TEarlierFile::Kept:
+      Outcome = "原有的檔案已保留 The earlier file was kept: " + RealPath;
+      break;
+    case TEarlierFile::Gone:
+      Outcome =
+          "沒有寫入任何檔案，原有的檔案也已不在 Nothing was written, and the earlier file "
+          "is gone: " +
+          RealPath;
+      break;
+    case TEarlierFile::None:
+      Outcome = "沒有寫入任何檔案 Nothing was written to " + RealPath;
+      break;
+  }
+  return {"備份失敗 Backup failed",
+          Why + "\n" + Outcome + (ProgramSaid.empty() ? "" : "\n" + ProgramSaid)};
 }
 
 std::string InBothLanguages(const std::string& Chinese, const std::string& English) {
@@ -247,11 +278,21 @@ std::string CannotReadOptionFilesMessage(const std::string& Client) {
 std::string WrittenSoFarText(long long Written, long long Seconds) {
   char Megabytes[32];
   std::snprintf(Megabytes, sizeof Megabytes, "%.1f", static_cast<double>(Written) / 1e6);
-  return "已寫入 " + std::string(Megabytes) + " MB，" + std::to_string(Seconds) + " 秒";
+  const std::string Size = std::string(Megabytes) + " MB";
+  const std::string Time = std::to_string(Seconds);
+  return "已寫入 " + Size + "，" + Time + " 秒 " + Size + " written in " + Time + " s";
 }
 
 std::string WaitingForProgramText(const std::string& Program, long long Seconds) {
-  return "等待 " + Program + " 回應…" + std::to_string(Seconds) + " 秒";
+  const std::string Time = std::to_string(Seconds);
+  return "等待 " + Program + " 回應…" + Time + " 秒 Waiting for " + Program + " to respond… " +
+         Time + " s";
+}
+
+std::string LongWaitHint() {
+  return InBothLanguages("關閉此視窗就會停止備份，同名的原有檔案保持不變。",
+                         "Closing this window stops the backup and leaves any earlier file as "
+                         "it was.");
 }
 
 std::string OpenFolderAction() { return "打開資料夾 Open folder"; }

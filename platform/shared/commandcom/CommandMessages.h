@@ -3,10 +3,12 @@
 // the window's language on one line, then in English on the next. The note
 // gives the exit status (with its meaning where the system ended the
 // program, ExitStatusWords.h) and what became of the file the command was
-// to replace, e.g.
+// to replace, and ends with the program's own last line of error output
+// where it wrote one, e.g.
 //   命令失敗 (結束代碼 2)。原有的 c:\shop.sql 已保留。按 Enter 關閉此視窗。
 //   The command failed (exit code 2). The earlier c:\shop.sql was kept. Press Enter
 //   to close this window.
+//   mysqldump: Got error: 1049: "Unknown database 'shop'" when selecting the database
 // An error is the two lines without a last "\n", e.g.
 //   存取被拒：c:\shop.sql
 //   Access is denied: c:\shop.sql
@@ -25,10 +27,21 @@ struct TOutputTarget {
   std::string Typed;      // as the command names it
   bool Existed;           // something was at its place before the command
   std::string Real = {};  // the file on this system, where it is not Typed
+  // Found once the command has ended: the file's place then, when its
+  // folder has moved away from Real's; and that what Existed is gone (the
+  // folder removed with it, or the file itself).
+  std::string MovedTo = {};
+  bool Gone = false;
 };
 
-// The two lines, each ending in "\n".
-std::string FailureNote(int Status, const std::optional<TOutputTarget>& Replaced);
+// What became of the file that a failed command was to replace.
+enum class TEarlierFile { None, Kept, Gone };
+TEarlierFile EarlierFileOf(const TOutputTarget& Target);
+
+// The two lines, each ending in "\n", then ProgramSaid on a line of its
+// own when it is not empty.
+std::string FailureNote(int Status, const std::optional<TOutputTarget>& Replaced,
+                        const std::string& ProgramSaid = "");
 
 // The first line in a window of its own, before the program starts: which
 // file on this system the command's output goes to, "c:\shop.sql = /…/shop.sql".
@@ -44,21 +57,26 @@ struct TNoticeText {
 TNoticeText SuccessNotice(const std::string& RealPath, long long Written, long long Seconds);
 // The command failed with Status, or, when Reason is not empty, for that
 // reason (an error of command.com's own, shown on one line, or
-// StoppedReason()); Existed tells whether an earlier RealPath was there, and
-// so is still.
+// StoppedReason()); Earlier tells what became of the file at RealPath, the
+// place it is in at the end. The body ends with ProgramSaid, the program's
+// own last line of error output, when it is not empty.
 TNoticeText FailureNotice(int Status, const std::string& Reason, const std::string& RealPath,
-                          bool Existed);
+                          TEarlierFile Earlier, const std::string& ProgramSaid = "");
 
 // A backup whose terminal ended, or let a minute pass, without running
 // command.com: nothing was started, nothing written.
 TNoticeText NotStartedNotice();
 
-// The progress line's two texts (ProgressLine.h), on one line in the
-// window's language alone: Written bytes after Seconds, "已寫入 52.3 MB，12
-// 秒", and the wait for Program (its file name) to write its first byte,
-// "等待 mysqldump 回應…12 秒".
+// The progress line's two texts (ProgressLine.h), each on one line in the
+// window's language, then in English: Written bytes after Seconds,
+// "已寫入 52.3 MB，12 秒 52.3 MB written in 12 s", and the wait for Program
+// (its file name) to write its first byte,
+// "等待 mysqldump 回應…12 秒 Waiting for mysqldump to respond… 12 s".
 std::string WrittenSoFarText(long long Written, long long Seconds);
 std::string WaitingForProgramText(const std::string& Program, long long Seconds);
+// What the progress line adds once a wait has gone on: what closing the
+// window does. Two lines, without a last "\n".
+std::string LongWaitHint();
 
 // The one action of the notice at a backup's end: open the saved file's folder.
 std::string OpenFolderAction();

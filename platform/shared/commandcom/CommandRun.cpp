@@ -30,10 +30,13 @@ TRunOutcome RunParsedCommand(TCommandSystem& System, const TCommand& Command) {
   Outcome.Status = End.Status;
   Outcome.Stopped = End.Stopped;
   if (End.Status != 0) {
+    Outcome.ProgramSaid = End.LastErrorLine;
     Files->Discard();
+    Outcome.Settled = Files->LastSettled();
     return Outcome;
   }
   if (!Files->Commit(&Outcome.Error))
     Outcome.Status = 1;
+  Outcome.Settled = Files->LastSettled();
   return Outcome;
 }

@@ -21,6 +21,11 @@ struct TRunOutcome {
   // command.com's own sentence when it failed the command itself, not yet
   // shown; empty otherwise.
   std::string Error;
+  // The last ">" target once settled (CommandSystem.h); nothing when the
+  // system does not tell, or no ">" file was made.
+  std::optional<TSettledTarget> Settled;
+  // The program's last line of error output when it failed, or empty.
+  std::string ProgramSaid;
 };
 
 // The command of command.com's parameters, "/c COMMAND"; nothing, with

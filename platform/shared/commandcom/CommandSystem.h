@@ -18,6 +18,21 @@ class TOpenFile {
   virtual std::optional<std::int64_t> Size() const = 0;
 };
 
+// A ">" target once its temporary has been settled, as the folder the
+// temporary was made in finds it then: that folder may have been moved,
+// removed or replaced since the command began.
+struct TSettledTarget {
+  // Its place now: that folder's own path at this moment, then the name;
+  // empty where the system cannot tell.
+  std::string Path;
+  // A file is at that place: the output, once it has replaced the target;
+  // the earlier file, if any, once the output has been removed.
+  bool Exists = false;
+  // The size of the output that replaced the target, read through its own
+  // handle rather than from whatever is at a path.
+  std::int64_t Size = 0;
+};
+
 // The new file beside a ">" target that the output goes into. While it is
 // open it is held (an advisory lock, or the handle's sharing), so a later
 // command aimed at the same folder knows it from a leftover of a writer
@@ -29,6 +44,9 @@ class TTemporaryFile : public TOpenFile {
   virtual bool Replace(std::string* Reason) = 0;
   // Removes it; the target stays as it was.
   virtual void Remove() = 0;
+  // After Replace or Remove: its target as it stands then; nothing where
+  // the system does not tell.
+  virtual std::optional<TSettledTarget> Settled() const { return std::nullopt; }
 };
 
 class TRedirectedFiles;
@@ -51,6 +69,8 @@ struct TProgramEnd {
   int Status = 1;
   // command.com was told to stop while the program ran, and passed it on.
   bool Stopped = false;
+  // The last line it wrote on its standard error (ErrorTail.h), or empty.
+  std::string LastErrorLine = {};
 };
 
 // The program of a command, found and run by each system's command.com.

@@ -46,10 +46,19 @@ void TProgressLine::Tick(bool HidesTyping, std::chrono::steady_clock::time_point
   if (*Size > OutputStart)
     Write(LineStart + Text(*Size - OutputStart, Elapsed) + EraseToEnd);
   else if (Elapsed >= ShownWait && !HidesTyping)
-    Write(LineStart + WaitingText(Program, Elapsed) + EraseToEnd);
+    DrawWait(Elapsed);
   else
     return;
   Shown = true;
+}
+
+void TProgressLine::DrawWait(std::chrono::seconds Elapsed) {
+  if (Elapsed >= LongWait && !HintShown) {
+    Erase();
+    Write(LongWaitHint() + "\n");
+    HintShown = true;
+  }
+  Write(LineStart + WaitingText(Program, Elapsed) + EraseToEnd);
 }
 
 void TProgressLine::Relay(const char* Data, std::size_t Size) {

@@ -1,9 +1,15 @@
 // The line in the interpreter's window that shows a dump moving: while a
-// program's output goes into a file, "已寫入 52.3 MB，12 秒" is rewritten in
-// place twice a second, so a person watching a large dump sees it grow.
-// Before the first byte, from the first second on, it says that the program
-// is waited for: "等待 mysqldump 回應…12 秒", so a server that never answers
-// leaves no blank window.
+// program's output goes into a file, "已寫入 52.3 MB，12 秒 52.3 MB written
+// in 12 s" is rewritten in place twice a second, so a person watching a
+// large dump sees it grow. Before the first byte, from the first second on,
+// it says that the program is waited for: "等待 mysqldump 回應…12 秒 Waiting
+// for mysqldump to respond… 12 s", so a server that never answers leaves no
+// blank window. A wait has no limit of ours (a dump may rightly wait for a
+// table's lock), but once it has lasted LongWait the two lines of
+// LongWaitHint (CommandMessages.h) are written above the line, once: a
+// person who has waited that long is deciding whether to give up, and is
+// told that closing the window stops the backup and leaves the earlier
+// file as it was.
 //
 // It is drawn only on a terminal and only while the cursor stands at the
 // start of a line. A program that asks for a password at the terminal
@@ -35,6 +41,12 @@ using TTerminalWrite = std::function<void(std::string_view)>;
 
 class TProgressLine {
  public:
+  // Ten seconds: a server that answers at all, near or far, sends a dump's
+  // first bytes within a second or two, and ten seconds is about as long
+  // as a person keeps their mind on a wait before they wonder whether to
+  // give up on it.
+  static constexpr std::chrono::seconds LongWait{10};
+
   // Watches the output's growth beyond OutputStart for Program (as the
   // command names it) and draws on Terminal; does nothing at all when
   // Enabled is false or the output is no file.
@@ -60,6 +72,7 @@ class TProgressLine {
   static std::string WaitingText(std::string_view Program, std::chrono::seconds Elapsed);
 
  private:
+  void DrawWait(std::chrono::seconds Elapsed);
   void Write(const std::string& Text);
 
   TOutputSize OutputSize;
@@ -68,6 +81,7 @@ class TProgressLine {
   bool IsEnabled;
   std::string Program;
   bool Shown = false;
+  bool HintShown = false;
   bool AtLineStart = true;
   std::chrono::steady_clock::time_point StartedAt;
 };

@@ -52,6 +52,8 @@ bool TRedirectedFiles::Commit(std::string* Error) {
       Discard();
       return false;
     }
+    // Settled in the order typed: the last one settled is the last ">".
+    Last = First.File->Settled();
     if (OutputFile == First.File.get())
       OutputFile = nullptr;
     Pending.erase(Pending.begin());
@@ -62,6 +64,7 @@ bool TRedirectedFiles::Commit(std::string* Error) {
 void TRedirectedFiles::Discard() {
   for (TPending& Each : Pending) {
     Each.File->Remove();
+    Last = Each.File->Settled();
     if (OutputFile == Each.File.get())
       OutputFile = nullptr;
   }

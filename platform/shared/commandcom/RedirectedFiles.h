@@ -53,6 +53,9 @@ class TRedirectedFiles {
   bool Commit(std::string* Error);
   // Removes every temporary; the targets stay as they were.
   void Discard();
+  // Once Commit or Discard has settled it: the last ">" target as it
+  // stands then; nothing where the system does not tell.
+  const std::optional<TSettledTarget>& LastSettled() const { return Last; }
 
  private:
   struct TPending {
@@ -65,4 +68,5 @@ class TRedirectedFiles {
   TOpenFile* OutputFile = nullptr;
   std::int64_t Start = 0;
   std::vector<TPending> Pending;
+  std::optional<TSettledTarget> Last;
 };

@@ -58,7 +58,13 @@ struct TCommandResult {
   int Status = 1;
   // The last ">" target, as it stood before the command.
   std::optional<TOutputTarget> Replaced;
+  // The program's last line of error output when it failed.
+  std::string ProgramSaid;
 };
+
+bool IsThere(const std::string& Path) {
+  return GetFileAttributesA(Path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 TCommandResult Fail(TCommandResult Result, const std::string& Error) {
   ShowError(Error);
@@ -71,8 +77,7 @@ std::optional<TOutputTarget> LastReplaced(const TCommand& Command) {
   const TRedirection* Last = LastRedirection(Command, TRedirectionKind::Output);
   if (!Last)
     return std::nullopt;
-  return TOutputTarget{Last->Target,
-                       GetFileAttributesA(Last->Target.c_str()) != INVALID_FILE_ATTRIBUTES};
+  return TOutputTarget{Last->Target, IsThere(Last->Target)};
 }
 
 TCommandResult RunCommand(std::string_view Parameters) {
@@ -88,6 +93,10 @@ TCommandResult RunCommand(std::string_view Parameters) {
   TWin32CommandSystem System;
   const TRunOutcome Outcome = RunParsedCommand(System, *Parsed);
   Result.Status = Outcome.Status;
+  Result.ProgramSaid = Outcome.ProgramSaid;
+  // The note claims an earlier file only where one is there still.
+  if (Result.Replaced && Result.Replaced->Existed)
+    Result.Replaced->Gone = !IsThere(Result.Replaced->Typed);
   if (!Outcome.Error.empty())
     return Fail(Result, Outcome.Error);
   return Result;
@@ -113,7 +122,8 @@ int main() {
   const TCommandResult Result = RunCommand(ParametersOf(CommandLine));
   // Its window closing: nobody is there to press Enter.
   if (OwnConsole && Result.Status != 0 && StopReason() != TStop::Close) {
-    WriteToTerminal(GetStdHandle(STD_ERROR_HANDLE), FailureNote(Result.Status, Result.Replaced));
+    WriteToTerminal(GetStdHandle(STD_ERROR_HANDLE),
+                    FailureNote(Result.Status, Result.Replaced, Result.ProgramSaid));
     WaitForEnter();
   }
   return Result.Status;

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <string>
+#include <string_view>
 
 #include "shared/commandcom/CommandMessages.h"
+#include "shared/commandcom/ErrorTail.h"
 #include "win32/commandcom/Redirections.h"
 #include "win32/commandcom/StopEvents.h"
 #include "win32/commandcom/SystemError.h"
@@ -92,7 +95,8 @@ THandle MakeJob() {
   return Job;
 }
 
-// The program's error output as it comes, read without blocking anything.
+// The program's error output as it comes, read without blocking anything:
+// shown, and its end kept.
 class TErrorReader {
  public:
   TErrorReader(HANDLE Pipe, TProgressLine& Progress)
@@ -115,7 +119,7 @@ class TErrorReader {
     while (Open && !Reading) {
       DWORD Got = 0;
       if (ReadFile(Pipe, Buffer, sizeof Buffer, &Got, &Request)) {
-        Progress.Relay(Buffer, Got);
+        Relay(Got);
       } else if (GetLastError() == ERROR_IO_PENDING) {
         Reading = true;
       } else {
@@ -128,7 +132,7 @@ class TErrorReader {
   void Collect() {
     DWORD Got = 0;
     if (GetOverlappedResult(Pipe, &Request, &Got, FALSE))
-      Progress.Relay(Buffer, Got);
+      Relay(Got);
     else if (GetLastError() != ERROR_IO_INCOMPLETE)
       Open = false;
     else
@@ -149,9 +153,18 @@ class TErrorReader {
     }
   }
 
+  // The last line the program wrote.
+  std::string LastLine() const { return Tail.LastLine(); }
+
  private:
+  void Relay(DWORD Got) {
+    Progress.Relay(Buffer, Got);
+    Tail.Add(std::string_view(Buffer, Got));
+  }
+
   HANDLE Pipe;
   TProgressLine& Progress;
+  TErrorTail Tail;
   THandle Done;
   OVERLAPPED Request{};
   char Buffer[4096];
@@ -204,6 +217,7 @@ TProgramEnd Supervise(HANDLE Process, HANDLE Job, TProgressLine& Progress, HANDL
   }
   Errors.Drain();
   Progress.Erase();
+  End.LastErrorLine = Errors.LastLine();
   DWORD Status = 1;
   GetExitCodeProcess(Process, &Status);
   End.Status = static_cast<int>(Status);
@@ -245,13 +259,13 @@ TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, s
   TProgressLine Progress =
       ProgressLineOn(OutputFile, Files.OutputStart(), OwnError, IsConsole(OwnError), Program.Name);
   THandle ErrorRead, ErrorWrite;
-  if (Progress.Enabled() && !MakeErrorPipe(&ErrorRead, &ErrorWrite)) {
+  if (!MakeErrorPipe(&ErrorRead, &ErrorWrite)) {
     Fail(Error, CannotStartMessage(SystemReason(GetLastError())));
     return {1, false};
   }
   const THandle Input = InheritableCopy(InputFile ? InputFile : GetStdHandle(STD_INPUT_HANDLE));
   const THandle Output = InheritableCopy(OutputFile ? OutputFile : GetStdHandle(STD_OUTPUT_HANDLE));
-  const THandle ErrorOutput = ErrorWrite ? std::move(ErrorWrite) : InheritableCopy(OwnError);
+  const THandle ErrorOutput = std::move(ErrorWrite);
 
   STARTUPINFOEXW Start{};
   Start.StartupInfo.cb = sizeof Start;

@@ -5,9 +5,11 @@
 // the C runtime's rules for argv. It inherits the handles meant for it and
 // no other, and runs in a job that ends it, and whatever it started, once
 // command.com is gone, so it never outlives command.com. Its standard error
-// is command.com's; when the progress line is shown it goes through
-// command.com instead, so the two never mix on the screen. Told to stop
-// (StopEvents.h), command.com ends the program and everything it started.
+// is a pipe that command.com copies to its own as it comes, out of the
+// progress line's way, keeping the last line (ErrorTail.h) for the note; a
+// password prompt the program writes to the console itself stays the
+// console's. Told to stop (StopEvents.h), command.com ends the program and
+// everything it started.
 #pragma once
 
 #include <string>

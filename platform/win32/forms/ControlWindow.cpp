@@ -138,11 +138,73 @@ void BindWindowToControl(HWND Window, TControl* Control) {
     RemovePropW(Window, ControlProperty);
 }
 
+namespace {
+
+// Where the ink of Text ends on the right, drawn in Dc's font from the
+// left edge with Format, which does not wrap; Extent is its advance. A
+// glyph's stroke may reach past its advance, as the last stroke of a "P"
+// in a face's own bitmaps at small sizes does, and neither its ABC widths
+// nor its outline's metrics say so: the text is drawn into a bitmap with
+// room on the right, and the last column that is not the background found.
+int InkRight(HDC Dc, const std::wstring& Text, UINT Format, const RECT& Extent) {
+  TEXTMETRICW Metrics{};
+  GetTextMetricsW(Dc, &Metrics);
+  const int Width = Extent.right + Metrics.tmMaxCharWidth;
+  const int Height = Extent.bottom;
+  if (Width <= 0 || Height <= 0)
+    return Extent.right;
+  BITMAPINFO Description{};
+  Description.bmiHeader.biSize = sizeof Description.bmiHeader;
+  Description.bmiHeader.biWidth = Width;
+  Description.bmiHeader.biHeight = -Height;
+  Description.bmiHeader.biPlanes = 1;
+  Description.bmiHeader.biBitCount = 32;
+  Description.bmiHeader.biCompression = BI_RGB;
+  void* Bits = nullptr;
+  HDC Canvas = CreateCompatibleDC(Dc);
+  HBITMAP Bitmap = CreateDIBSection(Canvas, &Description, DIB_RGB_COLORS, &Bits, nullptr, 0);
+  if (!Canvas || !Bitmap || !Bits) {
+    if (Bitmap)
+      DeleteObject(Bitmap);
+    if (Canvas)
+      DeleteDC(Canvas);
+    return Extent.right;
+  }
+  HGDIOBJ PreviousBitmap = SelectObject(Canvas, Bitmap);
+  HGDIOBJ PreviousFont = SelectObject(Canvas, GetCurrentObject(Dc, OBJ_FONT));
+  PatBlt(Canvas, 0, 0, Width, Height, WHITENESS);
+  SetTextColor(Canvas, RGB(0, 0, 0));
+  SetBkMode(Canvas, TRANSPARENT);
+  RECT Place = Extent;
+  DrawTextW(Canvas, Text.c_str(), static_cast<int>(Text.size()), &Place, Format | DT_NOCLIP);
+  GdiFlush();
+  const auto* Pixels = static_cast<const DWORD*>(Bits);
+  int Right = Extent.right;
+  for (int X = Width - 1; X >= Extent.right && Right == Extent.right; --X) {
+    for (int Y = 0; Y < Height; ++Y) {
+      if ((Pixels[static_cast<std::size_t>(Y) * Width + X] & 0xFFFFFF) != 0xFFFFFF) {
+        Right = X + 1;
+        break;
+      }
+    }
+  }
+  SelectObject(Canvas, PreviousFont);
+  SelectObject(Canvas, PreviousBitmap);
+  DeleteObject(Bitmap);
+  DeleteDC(Canvas);
+  return Right;
+}
+
+}  // namespace
+
 SIZE TextExtent(HGDIOBJ Font, const std::wstring& Text, int Width, UINT Format) {
   HDC Dc = GetDC(nullptr);
   HGDIOBJ Previous = SelectObject(Dc, Font ? Font : GetStockObject(SYSTEM_FONT));
   RECT Extent{0, 0, Width, 0};
   DrawTextW(Dc, Text.c_str(), static_cast<int>(Text.size()), &Extent, DT_CALCRECT | Format);
+  // A wrapped text is a box's, which has room around it.
+  if (!(Format & DT_WORDBREAK))
+    Extent.right = InkRight(Dc, Text, Format, Extent);
   SelectObject(Dc, Previous);
   ReleaseDC(nullptr, Dc);
   return {Extent.right - Extent.left, Extent.bottom - Extent.top};

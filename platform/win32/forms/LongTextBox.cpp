@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "shared/forms/Density.h"
 #include "win32/forms/Win32Native.h"
 
 namespace {
@@ -9,9 +10,13 @@ namespace {
 // The id the system's message box gives its text; the box's text field
 // has it too, so whatever reads a box's text finds it in either.
 constexpr int TextId = 0xFFFF;
+// The box's lengths at the system's base density, drawn in proportion on
+// a screen of another, as the forms' layouts are.
 constexpr int Margin = 11;
 constexpr int ButtonWidth = 88;
 constexpr int ButtonHeight = 26;
+// Room inside the text field's border for its margins.
+constexpr int FieldInside = 8;
 
 RECT WorkArea() {
   RECT Work{};
@@ -63,14 +68,22 @@ LRESULT CALLBACK LeaveDialogKeys(HWND Edit, UINT Message, WPARAM WParam, LPARAM 
 }
 
 void Layout(HWND Box, const std::wstring& Text) {
+  const int Density = WindowDensity(Box);
+  const auto Scaled = [Density](int Length) {
+    return ScaledLength(Length, Density, USER_DEFAULT_SCREEN_DPI);
+  };
+  const int Gap = Scaled(Margin);
+  const int Inside = Scaled(FieldInside);
+  const int ShownButtonWidth = Scaled(ButtonWidth);
+  const int ShownButtonHeight = Scaled(ButtonHeight);
   const RECT Limits = TextLimits();
   const int ScrollBar = GetSystemMetrics(SM_CXVSCROLL);
   // Room inside the edit's border and margins, and for its scroll bar.
-  const int Inner = Limits.right - ScrollBar - 8;
+  const int Inner = Limits.right - ScrollBar - Inside;
   const SIZE Needed = MeasuredText(Text, Inner, true);
-  const int TextHeight = Needed.cy + 8 < Limits.bottom ? Needed.cy + 8 : Limits.bottom;
-  const int ClientWidth = Limits.right + 2 * Margin;
-  const int ClientHeight = Margin + TextHeight + Margin + ButtonHeight + Margin;
+  const int TextHeight = Needed.cy + Inside < Limits.bottom ? Needed.cy + Inside : Limits.bottom;
+  const int ClientWidth = Limits.right + 2 * Gap;
+  const int ClientHeight = Gap + TextHeight + Gap + ShownButtonHeight + Gap;
   const auto Style = static_cast<DWORD>(GetWindowLongW(Box, GWL_STYLE));
   const auto ExStyle = static_cast<DWORD>(GetWindowLongW(Box, GWL_EXSTYLE));
   RECT Frame{0, 0, ClientWidth, ClientHeight};
@@ -81,9 +94,9 @@ void Layout(HWND Box, const std::wstring& Text) {
   SetWindowPos(Box, nullptr, Work.left + (Work.right - Work.left - Width) / 2,
                Work.top + (Work.bottom - Work.top - Height) / 2, Width, Height,
                SWP_NOZORDER | SWP_NOACTIVATE);
-  MoveWindow(GetDlgItem(Box, TextId), Margin, Margin, Limits.right, TextHeight, FALSE);
-  MoveWindow(GetDlgItem(Box, IDOK), ClientWidth - Margin - ButtonWidth,
-             ClientHeight - Margin - ButtonHeight, ButtonWidth, ButtonHeight, FALSE);
+  MoveWindow(GetDlgItem(Box, TextId), Gap, Gap, Limits.right, TextHeight, FALSE);
+  MoveWindow(GetDlgItem(Box, IDOK), ClientWidth - Gap - ShownButtonWidth,
+             ClientHeight - Gap - ShownButtonHeight, ShownButtonWidth, ShownButtonHeight, FALSE);
 }
 
 HWND MakeControl(HWND Box, const wchar_t* Class, const wchar_t* Text, DWORD Style, DWORD ExStyle,

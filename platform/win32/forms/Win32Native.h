@@ -73,7 +73,9 @@ void BindWindowToControl(HWND Window, TControl* Control);
 HFONT SystemControlFont();
 
 // The size Text takes drawn in Font (the system font when null) by
-// DrawTextW with Format, within Width when it wraps.
+// DrawTextW with Format, within Width when it wraps. Unwrapped, as wide as
+// its advance or its ink, whichever reaches further: a glyph's stroke may
+// go past its advance, and a control as wide as the advance cuts it.
 SIZE TextExtent(HGDIOBJ Font, const std::wstring& Text, int Width, UINT Format);
 
 // Handles what child controls tell their parent window: notifications

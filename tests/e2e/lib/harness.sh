@@ -116,6 +116,29 @@ e2e_start_session_bus() {
   DBBACKUP_ENVIRONMENT+=("DBUS_SESSION_BUS_ADDRESS=$DBUS_SESSION_BUS_ADDRESS")
 }
 
+# A real notification service, dunst, on the test's X server and session
+# bus, keeping its settings in the run's home folder.
+e2e_start_notice_service() {
+  command -v dunst >/dev/null || e2e_fail "dunst is not installed (scripts/setup installs it)"
+  mkdir -p "$E2E_RUN/home"
+  HOME=$E2E_RUN/home dunst >"$E2E_RUN/dunst.log" 2>&1 &
+  e2e_notice_service_up() { dunstctl count displayed >/dev/null 2>&1; }
+  wait_until 10 e2e_notice_service_up || e2e_fail "dunst did not start (log: $(<"$E2E_RUN/dunst.log"))"
+}
+
+# $1 notices are on the screen.
+e2e_notices_displayed() { [[ $(dunstctl count displayed) == "$1" ]]; }
+
+# The newest notice, closed, as "summary|body", the body's line ends as \n.
+# The body is kept as it was sent, in markup where the service takes it (a
+# quotation mark as &quot;), and given as the text the service shows.
+e2e_newest_notice() {
+  dunstctl close-all
+  dunstctl history | python3 -c 'import html, json, sys
+notice = max(json.load(sys.stdin)["data"][0], key=lambda n: n["id"]["data"])
+print(notice["summary"]["data"] + "|" + html.unescape(notice["body"]["data"]).replace("\n", "\\n"))'
+}
+
 # The terminal dbbackup opens is the desktop's choice, x-terminal-emulator
 # on PATH. The tests read what xterm logs, so they choose xterm on a PATH
 # of their own, whatever this machine has chosen; a test that sets
@@ -185,11 +208,13 @@ e2e_utilities_of() {
 # command.com's note under a failed command with exit status $1 whose
 # output was to go to $2 (as the command names it: c:\...): "kept" when an
 # earlier file of that name was left as it was, "nothing" when there was
-# none.
+# none, "gone" when there was one and it is gone; it ends with $4, the
+# program's own last line of error output, when given. $5, when given, is
+# the file's place on this system at the end.
 e2e_failure_note() {
-  local status=$1 target
+  local status=$1 target said=${4:-}
   # The drive C: file is named as typed and as it is on this system.
-  target="$2 ($(e2e_real_drive_file "$2"))"
+  target="$2 (${5:-$(e2e_real_drive_file "$2")})"
   case $3 in
     kept)
       printf '命令失敗 (結束代碼 %s)。原有的 %s 已保留。按 Enter 關閉此視窗。\n' "$status" "$target"
@@ -201,8 +226,14 @@ e2e_failure_note() {
       printf 'The command failed (exit code %s). Nothing was written to %s. Press Enter to close this window.\n' \
         "$status" "$target"
       ;;
+    gone)
+      printf '命令失敗 (結束代碼 %s)。沒有寫入 %s，原有的檔案也已不在。按 Enter 關閉此視窗。\n' "$status" "$target"
+      printf 'The command failed (exit code %s). Nothing was written to %s, and the earlier file is gone. Press Enter to close this window.\n' \
+        "$status" "$target"
+      ;;
     *) return 1 ;;
   esac
+  [[ -z $said ]] || printf '%s\n' "$said"
 }
 
 # What the dump utility says when the server refuses the sample account's

@@ -253,6 +253,8 @@ void CommandComTest::SetUp() {
         Bin + "\\prefer.com", Bin + "\\prefer.exe", Bin + "\\here.exe", Here + "\\here.exe",
         Here + "\\sub\\tool.exe"})
     ASSERT_TRUE(CopyFileA(Program.c_str(), Copy.c_str(), TRUE)) << Copy;
+  const std::string AnsiProgram = BuildFolder() + "\\commandcom_ansi_test_program.exe";
+  ASSERT_TRUE(CopyFileA(AnsiProgram.c_str(), (Bin + "\\ansiargs.exe").c_str(), TRUE));
   WriteFile(Bin + "\\withbat.bat", "@echo bin\\withbat.bat\r\n");
   WriteFile(Here + "\\input.txt", "line one\nline two\n");
   WriteFile(Here + "\\old.txt", "old\n");

@@ -1,6 +1,7 @@
 // A scratch world for running the real command.com under Windows: a
 // current folder, and a bin folder of copies of the tests' small program
-// (TestProgram.cpp) that alone forms PATH.
+// (TestProgram.cpp) that alone forms PATH, and ansiargs.exe, a client that
+// reads its ANSI command line (AnsiTestProgram.cpp).
 #pragma once
 
 #include <gtest/gtest.h>

@@ -147,6 +147,17 @@ TEST_F(CommandComTest, PassesTheWordsAsTheProgramsArgv) {
   });
 }
 
+// Names reach a client as typed when it reads its wide command line, as
+// current clients do; one that reads its ANSI line gets them in the code
+// page it runs in, which has no Chinese under Wine's default 1252.
+TEST_F(CommandComTest, NamesReachAClientAsTypedOnlyThroughItsWideLine) {
+  RunCases({
+      {"a client reading its wide line", "/c args 商店 shop_商店", 0, "[商店]\n[shop_商店]\n"},
+      {"a client reading its ANSI line", "/c ansiargs 商店 shop_商店", 0,
+       "code page 1252\n[??]\n[shop_??]\n"},
+  });
+}
+
 // The whole line the system gives, however many bytes of UTF-8 it is, and
 // a program started only on a line the system takes whole.
 TEST_F(CommandComTest, TakesTheLongestLinesWhole) {
@@ -331,25 +342,36 @@ TEST_F(CommandComTest, ShowsTheWaitThenTheProgressOnTheConsole) {
     Text.erase(Text.find_last_not_of(L' ') + 1);
     return Utf8FromWide(Text);
   };
-  // Looks at the first row until it shows Begins, a number of seconds and
-  // " 秒", or for 20 s, a bound only a hang reaches.
-  const auto LineShown = [&](const TCommandComProcess& Run, const std::string& Begins) {
-    const std::string Ends = " 秒";
+  // Looks at the first row until it shows Line, in which each '#' stands
+  // for a number, or for 20 s, a bound only a hang reaches.
+  const auto Shape = [](const std::string& Text) {
+    std::string Shaped;
+    for (std::size_t i = 0; i < Text.size(); ++i) {
+      const bool Digit = Text[i] >= '0' && Text[i] <= '9';
+      if (!Digit)
+        Shaped += Text[i];
+      else if (i == 0 || Text[i - 1] < '0' || Text[i - 1] > '9')
+        Shaped += '#';
+    }
+    return Shaped;
+  };
+  const auto LineShown = [&](const TCommandComProcess& Run, const std::string& Begins,
+                             const std::string& Line) {
     for (int Look = 0; Look < 1000 && Run.Running(); ++Look) {
-      const std::string Line = Row(0);
-      const std::size_t Digits = Line.size() - Begins.size() - Ends.size();
-      if (Line.size() > Begins.size() + Ends.size() && Line.starts_with(Begins) &&
-          Line.ends_with(Ends) &&
-          Line.substr(Begins.size(), Digits).find_first_not_of("0123456789") == std::string::npos)
+      const std::string Shown = Row(0);
+      if (Shown.starts_with(Begins) && Shape(Shown) == Line)
         return true;
       Sleep(20);
     }
     return false;
   };
   const std::unique_ptr<TCommandComProcess> Run = Start("/c fill 1234567 > out.sql", 0, Screen);
-  EXPECT_TRUE(LineShown(*Run, "等待 fill 回應…")) << Row(0);
+  EXPECT_TRUE(
+      LineShown(*Run, "等待 fill 回應…", "等待 fill 回應…# 秒 Waiting for fill to respond… # s"))
+      << Row(0);
   Run->Write("go\n");  // its first byte comes once it has read a line
-  EXPECT_TRUE(LineShown(*Run, "已寫入 1.2 MB，")) << Row(0);
+  EXPECT_TRUE(LineShown(*Run, "已寫入 1.2 MB，", "已寫入 #.# MB，# 秒 #.# MB written in # s"))
+      << Row(0);
   const TRunResult Result = Run->Finish();
   EXPECT_EQ(Result.Status, 0);
   EXPECT_EQ(Row(0), "an error line");
@@ -364,8 +386,9 @@ TEST_F(CommandComTest, ShowsTheWaitThenTheProgressOnTheConsole) {
 }
 
 // In a console of its own, as ShellExecuteA gives it, a failed command
-// says so and what became of the target, and waits for Enter; a program
-// the system ended is named by the system's code and what it means.
+// says so and what became of the target, ends with the program's own last
+// line of error output, and waits for Enter; a program the system ended is
+// named by the system's code and what it means.
 TEST_F(CommandComTest, WaitsForEnterAfterAFailureInAConsoleOfItsOwn) {
   struct TNoteCase {
     const char* Name;
@@ -378,6 +401,13 @@ TEST_F(CommandComTest, WaitsForEnterAfterAFailureInAConsoleOfItsOwn) {
        "命令失敗 (結束代碼 2)。原有的 old.txt 已保留。按 Enter 關閉此視窗。\n"
        "The command failed (exit code 2). The earlier old.txt was kept. Press Enter to close "
        "this window.\n"},
+      {"the program's own last words at the end",
+       "/c emit partial 2 \"mysqldump: Got error: 1049: Unknown database 'shop'\" > old.txt", 2,
+       "mysqldump: Got error: 1049: Unknown database 'shop'\n"
+       "命令失敗 (結束代碼 2)。原有的 old.txt 已保留。按 Enter 關閉此視窗。\n"
+       "The command failed (exit code 2). The earlier old.txt was kept. Press Enter to close "
+       "this window.\n"
+       "mysqldump: Got error: 1049: Unknown database 'shop'\n"},
       {"a program that crashed", "/c status -1073741819 > new.sql", -1073741819,
        "命令失敗 (結束代碼 0xC0000005：記憶體存取違規，程式當機)。沒有寫入 new.sql。按 Enter "
        "關閉此視窗。\n"

@@ -55,7 +55,7 @@ TEST_F(ProgressLineHandlesTest, DrawsTheFilesGrowthOutOfTheProgramsWay) {
   EXPECT_EQ(Shown(), "");
   Grow(2'000'000);
   Progress.Tick();
-  EXPECT_EQ(Shown(), "\r已寫入 2.0 MB，0 秒\033[K");
+  EXPECT_EQ(Shown(), "\r已寫入 2.0 MB，0 秒 2.0 MB written in 0 s\033[K");
   Progress.Relay("Enter password: ", 16);
   Progress.Tick();
   EXPECT_EQ(Shown(), "\r\033[KEnter password: ");

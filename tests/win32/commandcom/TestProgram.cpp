@@ -3,7 +3,9 @@
 //   args WORD...      prints each word in brackets, one a line, so empty
 //                     words and blanks inside words show
 //   status N          ends with status N
-//   emit TEXT N       prints TEXT and a line end, then ends with status N
+//   emit TEXT N [ERROR]
+//                     prints TEXT and a line end, then ERROR and a line end
+//                     on standard error when given, then ends with status N
 //   both              prints a line on standard output, one on standard error
 //   copyin            copies standard input to standard output
 //   hang TEXT         prints TEXT, then "ready" on standard error, then
@@ -58,6 +60,8 @@ int Main(int argc, char** argv) {
     return argc > 1 ? std::atoi(argv[1]) : 0;
   if (Is("emit")) {
     Print(stdout, argc > 1 ? argv[1] : "");
+    if (argc > 3)
+      Print(stderr, argv[3]);
     return argc > 2 ? std::atoi(argv[2]) : 0;
   }
   if (Is("both")) {

@@ -6,7 +6,9 @@
 //   WindowProbe message-box TITLE [LINE]  waits until a message box titled
 //       TITLE is shown and active (with LINE: one whose report holds that
 //       whole line); prints its caption, owner, place (centred, and whether
-//       it lies beyond the screen's work area), text, icon and buttons
+//       it lies beyond the screen's work area), text, icon and buttons;
+//       for the program's own box of a long text, also where its text
+//       field and button lie
 //   WindowProbe no-message-box TITLE  waits until no message box titled
 //       TITLE is left
 //   WindowProbe accessible TITLE  prints what a screen reader hears of the
@@ -183,6 +185,15 @@ HWND ShownMessageBox(const std::wstring& Title) {
   return Box && IsWindowVisible(Box) && GetForegroundWindow() == Box ? Box : nullptr;
 }
 
+// A child's place and size in its parent's client area: "11,11 88x26".
+std::string PlaceOf(HWND Child) {
+  RECT Place{};
+  GetWindowRect(Child, &Place);
+  MapWindowPoints(HWND_DESKTOP, GetParent(Child), reinterpret_cast<POINT*>(&Place), 2);
+  return std::to_string(Place.left) + "," + std::to_string(Place.top) + " " +
+         std::to_string(Place.right - Place.left) + "x" + std::to_string(Place.bottom - Place.top);
+}
+
 // The box's caption, owner, place, text, icon and buttons.
 std::string DescribeMessageBox(HWND Box) {
   RECT Place{};
@@ -198,7 +209,17 @@ std::string DescribeMessageBox(HWND Box) {
                        (GetWindow(Box, GW_OWNER) ? "some" : "none") +
                        (Centred ? " centred" : " off centre") +
                        (Within ? "" : " beyond the screen's work area") + "\n";
-  Report += "text \"" + Utf8FromWide(TextOf(GetDlgItem(Box, MessageBoxTextId))) + "\"\n";
+  HWND Text = GetDlgItem(Box, MessageBoxTextId);
+  Report += "text \"" + Utf8FromWide(TextOf(Text)) + "\"\n";
+  // The program's own box for a long text, whose text is a field: its
+  // client area, and the field's and the button's places in it.
+  if (_wcsicmp(ClassOf(Text).c_str(), L"Edit") == 0) {
+    RECT Client{};
+    GetClientRect(Box, &Client);
+    Report += "layout client " + std::to_string(Client.right) + "x" +
+              std::to_string(Client.bottom) + " text " + PlaceOf(Text) + " button " +
+              PlaceOf(GetDlgItem(Box, IDOK)) + "\n";
+  }
   for (HWND Child = GetWindow(Box, GW_CHILD); Child; Child = GetWindow(Child, GW_HWNDNEXT)) {
     if (!IsWindowVisible(Child))
       continue;

@@ -95,6 +95,73 @@ bool Clipped(HWND Window, const std::wstring& Text) {
   return Extent.right > Client.right || Extent.bottom > Client.bottom;
 }
 
+// Where the ink of a label's text falls in its client area, and whether
+// all of it lies inside: drawn as the label draws it (its font, from its
+// corner, no prefixes, tabs expanded) into a bitmap with room around it,
+// and the pixels that are not the background found. The advance a text
+// measures leaves out a glyph's stroke that reaches beyond its cell.
+std::string Ink(HWND Window, const std::wstring& Text) {
+  if (Text.empty())
+    return "";
+  HDC Screen = GetDC(nullptr);
+  HDC Dc = CreateCompatibleDC(Screen);
+  ReleaseDC(nullptr, Screen);
+  auto Font = reinterpret_cast<HGDIOBJ>(SendMessageW(Window, WM_GETFONT, 0, 0));
+  HGDIOBJ PreviousFont = SelectObject(Dc, Font ? Font : GetStockObject(SYSTEM_FONT));
+  constexpr UINT Format = DT_LEFT | DT_NOPREFIX | DT_EXPANDTABS | DT_NOCLIP;
+  RECT Extent{};
+  DrawTextW(Dc, Text.c_str(), static_cast<int>(Text.size()), &Extent, DT_CALCRECT | Format);
+  TEXTMETRICW Metrics{};
+  GetTextMetricsW(Dc, &Metrics);
+  // A glyph reaches at most about its height beyond its cell.
+  const int Room = Metrics.tmHeight;
+  const int Width = Extent.right + 2 * Room;
+  const int Height = Extent.bottom + 2 * Room;
+  BITMAPINFO Format32{};
+  Format32.bmiHeader.biSize = sizeof Format32.bmiHeader;
+  Format32.bmiHeader.biWidth = Width;
+  Format32.bmiHeader.biHeight = -Height;  // top row first
+  Format32.bmiHeader.biPlanes = 1;
+  Format32.bmiHeader.biBitCount = 32;
+  Format32.bmiHeader.biCompression = BI_RGB;
+  void* Bits = nullptr;
+  HBITMAP Bitmap = CreateDIBSection(Dc, &Format32, DIB_RGB_COLORS, &Bits, nullptr, 0);
+  HGDIOBJ PreviousBitmap = SelectObject(Dc, Bitmap);
+  PatBlt(Dc, 0, 0, Width, Height, WHITENESS);
+  SetTextColor(Dc, RGB(0, 0, 0));
+  SetBkMode(Dc, TRANSPARENT);
+  RECT Place{Room, Room, Room + Extent.right, Room + Extent.bottom};
+  DrawTextW(Dc, Text.c_str(), static_cast<int>(Text.size()), &Place, Format);
+  GdiFlush();
+  const auto* Pixels = static_cast<const DWORD*>(Bits);
+  int Left = Width, Top = Height, Right = -1, Bottom = -1;
+  for (int Y = 0; Y < Height; ++Y) {
+    for (int X = 0; X < Width; ++X) {
+      if ((Pixels[Y * Width + X] & 0xFFFFFF) == 0xFFFFFF)
+        continue;
+      Left = X < Left ? X : Left;
+      Right = X > Right ? X : Right;
+      Top = Y < Top ? Y : Top;
+      Bottom = Y > Bottom ? Y : Bottom;
+    }
+  }
+  SelectObject(Dc, PreviousBitmap);
+  SelectObject(Dc, PreviousFont);
+  DeleteObject(Bitmap);
+  DeleteDC(Dc);
+  if (Right < 0)
+    return " ink none";
+  Left -= Room;
+  Top -= Room;
+  Right -= Room - 1;
+  Bottom -= Room - 1;
+  RECT Client{};
+  GetClientRect(Window, &Client);
+  const bool Inside = Left >= 0 && Top >= 0 && Right <= Client.right && Bottom <= Client.bottom;
+  return " ink " + std::to_string(Left) + "," + std::to_string(Top) + " " +
+         std::to_string(Right - Left) + "x" + std::to_string(Bottom - Top) + (Inside ? "" : " cut");
+}
+
 std::string Control(HWND Window) {
   const std::wstring Class = ClassOf(Window);
   const auto Style = static_cast<DWORD>(GetWindowLongW(Window, GWL_STYLE));
@@ -105,6 +172,7 @@ std::string Control(HWND Window) {
                      "x" + std::to_string(Place.bottom - Place.top);
   UINT ColourMessage = WM_CTLCOLORSTATIC;
   bool ShowsText = true;
+  bool IsLabel = false;
   if (_wcsicmp(Class.c_str(), L"Edit") == 0) {
     ColourMessage = WM_CTLCOLOREDIT;
     if (Style & ES_PASSWORD) {
@@ -125,8 +193,11 @@ std::string Control(HWND Window) {
       ColourMessage = WM_CTLCOLORBTN;
       Line += Type == BS_DEFPUSHBUTTON ? " default" : Type == BS_PUSHBUTTON ? " push" : " other";
     }
-  } else if (_wcsicmp(Class.c_str(), L"Static") == 0 && (Style & SS_NOPREFIX)) {
-    Line += " noprefix";
+  } else if (_wcsicmp(Class.c_str(), L"Static") == 0) {
+    // A label as the program makes it: its text on its lines, from the left.
+    IsLabel = (Style & SS_TYPEMASK) == SS_LEFTNOWORDWRAP;
+    if (Style & SS_NOPREFIX)
+      Line += " noprefix";
   }
   if (Style & WS_TABSTOP)
     Line += " tabstop";
@@ -136,16 +207,31 @@ std::string Control(HWND Window) {
     Line += " \"" + Utf8FromWide(TextOf(Window)) + "\"";
   if (ShowsText && Clipped(Window, TextOf(Window)))
     Line += " clipped";
+  if (IsLabel)
+    Line += Ink(Window, TextOf(Window));
   return Line + " " + Font(Window) + " " + Colours(Window, ColourMessage);
 }
 
 // Every child, depth first in z-order (the order the dialog keys follow),
 // each nesting level indented by two more spaces.
+// After them, at their level, "overlap A B" for each two visible children
+// whose places share a pixel: one would hide part of the other.
 void Children(HWND Parent, const std::string& Indent, std::string& Report) {
+  std::string Overlaps;
   for (HWND Child = GetWindow(Parent, GW_CHILD); Child; Child = GetWindow(Child, GW_HWNDNEXT)) {
     Report += Indent + Control(Child) + "\n";
     Children(Child, Indent + "  ", Report);
+    if (!IsWindowVisible(Child))
+      continue;
+    const RECT Place = PlaceInParent(Child);
+    for (HWND Other = GetWindow(Child, GW_HWNDNEXT); Other; Other = GetWindow(Other, GW_HWNDNEXT)) {
+      const RECT OtherPlace = PlaceInParent(Other);
+      RECT Shared{};
+      if (IsWindowVisible(Other) && IntersectRect(&Shared, &Place, &OtherPlace))
+        Overlaps += Indent + "overlap " + Name(Child) + " " + Name(Other) + "\n";
+    }
   }
+  Report += Overlaps;
 }
 
 bool SameIcon(HICON Shown, LPCWSTR Resource, int Width, int Height) {
@@ -156,7 +242,7 @@ bool SameIcon(HICON Shown, LPCWSTR Resource, int Width, int Height) {
 }
 
 // The sizes of the images the program's icon Resource holds, from its
-// resource directory, largest first as stored: "256 48 32 16".
+// resource directory, largest first as stored: "256 128 ... 16".
 std::string IconSizes(LPCWSTR Resource) {
 #pragma pack(push, 2)
   struct TEntry {

@@ -5,8 +5,12 @@
 # window-under-wine.sh starts it. The layout is drawn at 96 per inch: the
 # frame's place, the client area and every control's place and size come
 # out in proportion (a label's size is its text's), to within a pixel;
-# every font's height too; and no control's text is cut off. A screenshot
-# of the window goes to <screenshot.png>.
+# every font's height too; no control's text is cut off, not even a pixel
+# of a glyph's ink beyond its advance, and no two controls overlap. A
+# screenshot of the window goes to <screenshot.png>, which shows each
+# label's ink where the probe found it. The preview of a long password
+# comes in the program's own box, whose margins and button are in
+# proportion too; its screenshot goes beside.
 set -euo pipefail
 
 program=$1
@@ -88,13 +92,58 @@ for i in "${!expected[@]}"; do
   fi
   [[ $line == *" font 細明體 -$font_height "* ]] || fail "control $i's font is not 細明體 -$font_height: $line"
   [[ $line != *" clipped "* ]] || fail "control $i's text is cut off: $line"
+  if [[ $class == Static ]]; then
+    [[ $line == *" ink "* ]] || fail "label $i's ink was not measured: $line"
+    [[ $line != *" cut "* ]] || fail "label $i's ink reaches beyond it: $line"
+  fi
 done
+! grep -E '^ *overlap ' <<<"$report" || fail "controls overlap:"$'\n'"$report"
 
 mkdir -p "$(dirname "$screenshot")"
 painted() {
-  import -window "$id" "$work/shot.png" 2>/dev/null &&
+  import -window "$1" "$work/shot.png" 2>/dev/null &&
     (($(convert "$work/shot.png" -format '%k' info:) > 16))
 }
-wait_until 10 painted || fail "the window was never painted"
+wait_until 10 painted "$id" || fail "the window was never painted"
 mv "$work/shot.png" "$screenshot"
-echo "window '$title' at $dpi per inch under Wine: every control in proportion; screenshot $screenshot"
+wine_test_check_ink "$report" "$screenshot"
+
+# The box for a long text, here the preview of a pasted password of 40,000
+# characters: its margins and button in proportion too, exactly.
+probe() { wine "$probe_exe" --on "$id" "$@"; }
+xdotool type dbhost
+xdotool key Tab
+xdotool type backup
+xdotool key Tab
+printf 'p%.0s' {1..40000} | xclip -selection clipboard
+xdotool key ctrl+v Tab
+xdotool type windowprobe
+mask=$(printf '*%.0s' {1..40000})
+typed() {
+  local now
+  now=$(probe window "$title") && grep -qF "shows \"$mask\"" <<<"$now" &&
+    grep -qF 'tabstop "windowprobe"' <<<"$now"
+}
+wait_until 10 typed || fail "the fields never held what was typed and pasted"
+xdotool key Tab Tab space
+box=$(probe message-box dbbackup) || fail "no preview of the long password: $box"
+[[ $(head -n 1 <<<"$box") == 'box "dbbackup" owner none centred' ]] ||
+  fail "the long preview is not centred within the screen:"$'\n'"$box"
+layout=$(grep '^layout ' <<<"$box") || fail "the long preview is not the program's own box:"$'\n'"$box"
+[[ $layout =~ ^layout\ client\ [0-9]+x[0-9]+\ text\ [0-9]+,[0-9]+\ [0-9]+x[0-9]+\ button\ [0-9]+,[0-9]+\ [0-9]+x[0-9]+$ ]] ||
+  fail "the long preview's layout reads oddly: $layout"
+read -r cw ch tx ty _ th bx by bw bh < <(tr -c '0-9\n' ' ' <<<"$layout")
+margin=$(scaled 11)
+((tx == margin && ty == margin)) || fail "the text is not $margin pixels in: $layout"
+((bw == $(scaled 88) && bh == $(scaled 26))) ||
+  fail "the button is not $(scaled 88)x$(scaled 26): $layout"
+((cw - bx - bw == margin && ch - by - bh == margin && by - ty - th == margin)) ||
+  fail "the button is not $margin pixels from the box's edges and the text: $layout"
+box_id=$(xdotool search --onlyvisible --name '^dbbackup$' | head -n 1)
+wait_until 10 painted "$box_id" || fail "the long preview was never painted"
+mv "$work/shot.png" "$(dirname "$screenshot")/message-box-long-win32-${dpi}dpi.png"
+# Each label's place and ink, for the log.
+sed -nE 's/^ +Static ([0-9]+,[0-9]+ [0-9]+x[0-9]+) noprefix (".*") ink ([^ ]+ [^ ]+) font .*/label \2 at \1, ink \3/p' \
+  <<<"$report"
+echo "window '$title' at $dpi per inch under Wine: every control in proportion, no ink cut," \
+  "the long preview's button ${bw}x$bh and margins $margin; screenshots beside $screenshot"

@@ -72,24 +72,24 @@ same "the frame on the X screen" "195,112 565x375" "$frame"
 report=$(probe window "$title") || fail "the probe could not read the window"
 same "the window" "$(
   cat <<'EOF'
-form DbbackupForm "MySQL 資料庫備份" frame 195,112 client 557x348 at 199,135 sizeable minimize maximize icon MAINICON small MAINICON sizes 256 48 32 16 background #f5f5f5
+form DbbackupForm "MySQL 資料庫備份" frame 195,112 client 557x348 at 199,135 sizeable minimize maximize icon MAINICON small MAINICON sizes 256 128 96 64 48 40 32 24 20 16 background #f5f5f5
   Button 0,0 557x348 groupbox controlparent "" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
-    Static 294,64 41x14 noprefix "主機IP" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
+    Static 294,64 41x14 noprefix "主機IP" ink 1,1 39x12 font 細明體 -13 charset 136 colour #000000 on #f5f5f5
     Edit 344,56 121x21 limit 2147483646 tabstop "" font 細明體 -13 charset 136 colour #000000 on #ffffff
-    Static 308,96 28x14 noprefix "帳號" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
+    Static 308,96 28x14 noprefix "帳號" ink 0,1 26x12 font 細明體 -13 charset 136 colour #000000 on #f5f5f5
     Edit 344,88 121x21 limit 2147483646 tabstop "" font 細明體 -13 charset 136 colour #000000 on #ffffff
-    Static 308,128 28x14 noprefix "密碼" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
+    Static 308,128 28x14 noprefix "密碼" ink 0,1 26x12 font 細明體 -13 charset 136 colour #000000 on #f5f5f5
     Edit 344,120 121x21 password '*' shows "" limit 2147483646 tabstop font 細明體 -13 charset 136 colour #000000 on #ffffff
-    Static 294,160 42x14 noprefix "資料庫" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
+    Static 294,160 42x14 noprefix "資料庫" ink 0,1 40x12 font 細明體 -13 charset 136 colour #000000 on #f5f5f5
     Edit 344,152 121x21 limit 2147483646 tabstop "" font 細明體 -13 charset 136 colour #000000 on #ffffff
-    Static 280,192 56x14 noprefix "備份日期" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
+    Static 280,192 56x14 noprefix "備份日期" ink 0,1 54x12 font 細明體 -13 charset 136 colour #000000 on #f5f5f5
     Edit 344,184 121x21 limit 2147483646 tabstop "STAMP" font 細明體 -13 charset 136 colour #000000 on #ffffff
     Button 344,216 121x25 push tabstop "執行遠端備份" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
-    Static 16,272 252x14 noprefix "如果要執行遠端備份，需在mysql>開權限" font 細明體 -13 charset 136 colour #800000 on #f5f5f5
-    Static 16,288 525x14 noprefix "例：mysql> grant all on *.* to username@192.168.1.10 identified by 'password';" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
-    Static 16,304 200x14 noprefix "如果要開一class ip 權限,如下:" font 細明體 -13 charset 136 colour #800000 on #f5f5f5
-    Static 16,320 503x14 noprefix "mysql> grant all on *.* to username@"192.168.1.%" identified by 'password';" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
-    Static 8,16 168x14 noprefix "請輸入要備份的資料庫資訊" font 細明體 -13 charset 136 colour #000000 on #f5f5f5
+    Static 16,272 252x14 noprefix "如果要執行遠端備份，需在mysql>開權限" ink 0,1 244x13 font 細明體 -13 charset 136 colour #800000 on #f5f5f5
+    Static 16,288 525x14 noprefix "例：mysql> grant all on *.* to username@192.168.1.10 identified by 'password';" ink 0,1 468x13 font 細明體 -13 charset 136 colour #000000 on #f5f5f5
+    Static 16,304 200x14 noprefix "如果要開一class ip 權限,如下:" ink 0,1 188x13 font 細明體 -13 charset 136 colour #800000 on #f5f5f5
+    Static 16,320 503x14 noprefix "mysql> grant all on *.* to username@"192.168.1.%" identified by 'password';" ink 0,1 446x13 font 細明體 -13 charset 136 colour #000000 on #f5f5f5
+    Static 8,16 168x14 noprefix "請輸入要備份的資料庫資訊" ink 0,1 166x12 font 細明體 -13 charset 136 colour #000000 on #f5f5f5
 tab Edit@344,56 Edit@344,88 Edit@344,120 Edit@344,152 Edit@344,184 Button@344,216 Edit@344,56
 focus Edit@344,56
 EOF
@@ -140,6 +140,7 @@ painted() {
 }
 wait_until 10 painted "$id" || fail "the window was never painted"
 mv "$work/shot.png" "$screenshot"
+wine_test_check_ink "$report" "$screenshot"
 
 # Black text is drawn black, as on Linux: of the pixels of a black label's
 # text, or of the date field's (inside its border), most are dark. A face
@@ -237,6 +238,7 @@ xdotool mousemove $((left + 344 + 60)) $((top + 216 + 12)) click 1
 box=$(probe message-box "$box_title") || fail "no preview of the long password"
 same "the long password's preview" "box \"dbbackup\" owner none centred
 text \"c:\\mysql\\bin\\mysqldump --routines -u backup -p$mask -h dbhost $database > c:\\$database$stamp.SQL\"
+layout client 790x443 text 11,11 768x384 button 691,406 88x26
 button \"OK\" default" "$box"
 box_id=$(xdotool search --onlyvisible --name "^$box_title\$" | head -n 1)
 wait_until 10 painted "$box_id" || fail "the long preview was never painted"
