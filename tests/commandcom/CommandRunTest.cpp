@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shared/commandcom/CommandRun.h"
@@ -20,7 +21,7 @@ namespace fs = std::filesystem;
 // The system's files, and a program that ends as told without writing.
 class TGivenEnd : public TCommandSystem {
  public:
-  explicit TGivenEnd(TProgramEnd End) : End(End) {}
+  explicit TGivenEnd(TProgramEnd End) : End(std::move(End)) {}
   bool FindProgram(const TCommand&, std::string*) override { return true; }
   TProgramEnd Run(const TRedirectedFiles&) override { return End; }
 

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 #include <linux/magic.h>
 #include <sched.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -516,19 +519,65 @@ TEST_F(ShellExecuteTest, PlacesTheHandOverOnlyWherePrivateOrRefuses) {
   }
 }
 
-// A terminal that ends with a failure before it runs command.com (here
-// xterm under a Wayland session with no X display, which exits 1 at once)
-// leaves no hand-over behind: the watcher removes it as soon as the
-// terminal has ended, long before the hand-over's lifetime is over.
-TEST_F(ShellExecuteTest, RemovesTheHandOverOfATerminalThatEndsAtOnce) {
-  std::filesystem::create_symlink("/usr/bin/xterm", Bin + "/x-terminal-emulator");
-  setenv("WAYLAND_DISPLAY", "wayland-without-x", 1);
-  const std::string Parameters = "/c status 0 -psecret > c:\\ran.txt";
-  ASSERT_GT(Code(ShellExecuteA(nullptr, "open", "command.com", Parameters.c_str(), Here.c_str(),
-                               SW_SHOWNORMAL)),
-            32);
-  EXPECT_TRUE(WaitUntil([&] { return LeftInRuntime().empty(); }, std::chrono::seconds(20)));
-  EXPECT_FALSE(std::filesystem::exists(DriveC));
+// A launch whose watcher was killed before its hand-over was taken leaves
+// the password in the clear; the next launch removes it, but not one that
+// a live launch holds, however old it looks, nor one younger than a launch
+// watches. The ages are set back rather than waited for.
+TEST_F(ShellExecuteTest, RemovesHandOversThatNoLiveLaunchHolds) {
+  // Tells its watcher and its hand-over's folder, waits at its gate, then
+  // takes the hand-over as command.com would.
+  const std::string Hold = R"(f=${1#--parameters-from=}; echo "$PPID ${f%/*}" > "$0.part"
+/bin/mv "$0.part" "$0.seen"; read -r _ < "$0.gate"; /bin/rm -rf "${f%/*}")";
+  struct TLaunch {
+    std::string Program;
+    std::thread Caller;
+    std::intptr_t Result = 0;
+    pid_t Watcher = 0;
+    std::string Folder;
+  };
+  auto Start = [&](TLaunch& Launch, const std::string& Name) {
+    Launch.Program = Scratch.Path() + "/" + Name;
+    WriteScript(Launch.Program, Hold);
+    ASSERT_EQ(mkfifo((Launch.Program + ".gate").c_str(), 0600), 0);
+    Launch.Caller = std::thread([&Launch, this] {
+      Launch.Result = Code(ShellExecuteA(nullptr, "open", Launch.Program.c_str(), "/c x -psecret",
+                                         Here.c_str(), SW_HIDE));
+    });
+    const std::string Seen = Launch.Program + ".seen";
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(Seen); }, std::chrono::seconds(10)));
+    std::istringstream(ReadFile(Seen)) >> Launch.Watcher >> Launch.Folder;
+  };
+  auto SetBack = [](const std::string& Folder) {
+    struct timespec Times[2] = {{0, UTIME_OMIT}, {time(nullptr) - 2L * 60, 0}};
+    return utimensat(AT_FDCWD, Folder.c_str(), Times, 0) == 0;
+  };
+  // Each launch looks, so the ages are set back once all three are there.
+  TLaunch Live, Young, Killed;
+  Start(Live, "live");
+  for (TLaunch* Launch : {&Young, &Killed}) {
+    Start(*Launch, Launch == &Young ? "young" : "killed");
+    ASSERT_EQ(kill(Launch->Watcher, SIGKILL), 0);
+    Launch->Caller.join();
+    EXPECT_GT(Launch->Result, 32);  // a watcher gone counts as started
+  }
+  ASSERT_TRUE(SetBack(Live.Folder));
+  ASSERT_TRUE(SetBack(Killed.Folder));
+  ASSERT_TRUE(std::filesystem::exists(Killed.Folder));
+
+  // Another launch, whose program takes its hand-over at once.
+  const std::string Taker = Scratch.Path() + "/taker";
+  WriteScript(Taker, R"(f=${1#--parameters-from=}; /bin/rm -r "${f%/*}"; : > "$0.ran")");
+  EXPECT_GT(Code(ShellExecuteA(nullptr, "open", Taker.c_str(), "/c x", Here.c_str(), SW_HIDE)), 32);
+  EXPECT_TRUE(std::filesystem::exists(Taker + ".ran"));
+  EXPECT_FALSE(std::filesystem::exists(Killed.Folder));
+  EXPECT_TRUE(std::filesystem::exists(Live.Folder + "/"));
+  EXPECT_TRUE(std::filesystem::exists(Young.Folder + "/"));
+
+  for (TLaunch* Launch : {&Killed, &Young, &Live})
+    EXPECT_TRUE(Release(Launch->Program + ".gate"));
+  Live.Caller.join();
+  EXPECT_GT(Live.Result, 32);
+  EXPECT_TRUE(WaitUntil([&] { return LeftInRuntime().empty(); }, std::chrono::seconds(10)));
 }
 
 // As on Win32, a failure on one thread leaves another thread's last error.
@@ -625,6 +674,12 @@ TEST(TerminalArguments, RunTheCommandTheTerminalsOwnWay) {
       {"xfce4-terminal",
        {"/t", "--title=" + Title, "-x", "/opt/command.com", "--parameters-from=/run/f"}},
       {"gnome-terminal", {"/t", "-t", Title, "--", "/opt/command.com", "--parameters-from=/run/f"}},
+      {"mate-terminal", {"/t", "-t", Title, "-x", "/opt/command.com", "--parameters-from=/run/f"}},
+      {"sakura", {"/t", "-t", Title, "-x", "'/opt/command.com' '--parameters-from=/run/f'"}},
+      {"qterminal", {"/t", "-e", "/opt/command.com", "--parameters-from=/run/f"}},
+      {"konsole",
+       {"/t", "-p", "tabtitle=" + Title, "-e", "/opt/command.com", "--parameters-from=/run/f"}},
+      {"tilix", {"/t", "--title=" + Title, "-e", "/opt/command.com", "--parameters-from=/run/f"}},
       {"x-terminal-emulator",
        {"/t", "-T", Title, "-e", "/opt/command.com", "--parameters-from=/run/f"}},
   };
@@ -660,15 +715,19 @@ TEST(ChosenTerminal, FollowsTheDesktopsChoice) {
        std::pair{"gnome-terminal", "gnome-terminal"}, "gnome-terminal"},
       {"xfce4-terminal's wrapper, with xterm", "xfce4-terminal.wrapper", true,
        std::pair{"xfce4-terminal", "xfce4-terminal"}, "xfce4-terminal"},
+      {"mate-terminal's wrapper", "mate-terminal.wrapper", false,
+       std::pair{"mate-terminal", "mate-terminal"}, "mate-terminal"},
+      {"tilix's wrapper", "tilix.wrapper", false, std::pair{"tilix", "tilix"}, "tilix"},
       {"a wrapper whose terminal is not there, with xterm", "gnome-terminal.wrapper", true,
        std::pair{"xterm", "xterm"}},
       {"a wrapper whose terminal is not there, alone", "gnome-terminal.wrapper", false,
        std::nullopt},
   };
   // The other terminals that register as x-terminal-emulator in Debian.
-  for (const char* Other : {"konsole", "lxterminal", "mate-terminal.wrapper", "qterminal",
-                            "terminator", "tilix.wrapper", "urxvt", "sakura", "terminology",
-                            "kitty", "alacritty", "stterm", "cool-retro-term", "deepin-terminal"})
+  for (const char* Known : {"konsole", "qterminal", "sakura"})
+    Cases.push_back({Known, Known, true, std::pair{"x-terminal-emulator", Known}});
+  for (const char* Other : {"lxterminal", "terminator", "urxvt", "terminology", "kitty",
+                            "alacritty", "stterm", "cool-retro-term", "deepin-terminal"})
     Cases.push_back({Other, Other, true, Debian});
   for (const TChoiceCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);

@@ -1,15 +1,18 @@
 // ShellExecuteA with a display: a private Xvfb (scripts/private-xvfb), the
 // real terminal (x-terminal-emulator or xterm) and the real command.com.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "shared/shell/ShellApi.h"
 #include "tests/commandcom/TestProcess.h"
@@ -210,6 +213,147 @@ while [ "$1" != -e ]; do shift; done; shift; exec "$@")");
   WriteFile(PidFile + ".go", "");
   EXPECT_TRUE(WaitUntil([&] { return HasEnded(CommandCom); }, std::chrono::seconds(20)));
   EXPECT_EQ(ReadFile(DriveC + "/chosen.txt"), "ran\n");
+}
+
+// A terminal only in a folder of another user's is passed over: the launch,
+// and its check before any question, are refused, naming that folder.
+TEST_F(ShellExecuteWindowTest, NamesTheFolderOfATerminalItPassesOver) {
+  const std::string Planted = Scratch.Path() + "/planted";
+  WriteScript(Planted + "/x-terminal-emulator", "exit 0");
+  std::filesystem::permissions(Planted, std::filesystem::perms::all);
+  ASSERT_EQ(chown(Planted.c_str(), 65534, 65534), 0);
+  setenv("PATH", Planted.c_str(), 1);
+  const std::string Expected =
+      "找不到可以開啟視窗的終端機：搜尋路徑上沒有 x-terminal-emulator，也沒有 xterm。請安裝 "
+      "Debian 套件 xterm（sudo apt install xterm）。\nNo terminal was found to open a window in: "
+      "neither x-terminal-emulator nor xterm is on the search path. Install the Debian package "
+      "xterm (sudo apt install xterm).\n通往 " +
+      Planted + "/x-terminal-emulator 的資料夾 " + Planted +
+      " 屬於其他使用者，所以不執行這個程式；請把該資料夾從 PATH 中移除。\nThe folder " + Planted +
+      " on the way to " + Planted +
+      "/x-terminal-emulator belongs to another user, so that program is not run; remove the "
+      "folder from PATH.";
+  const char* Parameters = "/c finish x 0 > c:\\planted.txt";
+  const auto Checked = reinterpret_cast<std::intptr_t>(
+      CheckShellExecuteA("open", "command.com", Parameters, Here.c_str(), SW_SHOWNORMAL));
+  EXPECT_EQ(Checked, ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(DescribeShellExecuteError(Checked, GetLastError()), Expected);
+  SetLastError(0);
+  const auto Result = reinterpret_cast<std::intptr_t>(
+      ShellExecuteA(nullptr, "open", "command.com", Parameters, Here.c_str(), SW_SHOWNORMAL));
+  EXPECT_EQ(Result, ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(DescribeShellExecuteError(Result, GetLastError()), Expected);
+  EXPECT_FALSE(std::filesystem::exists(DriveC + "/planted.txt"));
+}
+
+struct TStandInCase {
+  const char* Name;
+  const char* Terminal;  // the stand-in's script, or nullptr for no terminal at all
+  bool Xterm;            // xterm on the search path besides
+  std::intptr_t Result;  // 42 for started
+  std::string Reason;    // what the window's box gives as the reason, for a failure
+  bool Dumped;           // the command ran and wrote its file
+};
+
+// What the user gets with each kind of terminal as the desktop's choice: the
+// command run, in it or in xterm, or the window's box with the terminal's
+// own words; a terminal still up without having run it counts as started,
+// and its hand-over stays watched.
+TEST_F(ShellExecuteWindowTest, TellsWhatEachKindOfTerminalDid) {
+  // Every stand-in first tells its watcher, itself and its arguments.
+  const std::string Tell =
+      R"(printf '%s\n' "$PPID" "$$" "$@" > "$0.part"; /bin/mv "$0.part" "$0.seen"
+)";
+  const std::string RunCommand = R"(while [ "$1" != -e ]; do shift; done; shift; exec "$@")";
+  const std::string Ended =
+      "終端機在執行 command.com 之前就結束了。請確認桌面可以開啟視窗，或以 sudo "
+      "update-alternatives --config x-terminal-emulator 選擇另一個終端機。\nThe terminal ended "
+      "before it ran command.com. Check that the desktop can open windows, or choose another "
+      "terminal with sudo update-alternatives --config x-terminal-emulator.";
+  const std::vector<TStandInCase> Cases = {
+      {"rejects -T, with xterm",
+       "case \" $* \" in *' -T '*) echo 'Unknown option -T' >&2; exit 1 ;; esac", true, 42, "",
+       true},
+      {"rejects -T, alone",
+       "echo 'a warning first' >&2; echo 'Unknown option -T' >&2; echo >&2; exit 1", false, 29,
+       Ended + "\nrejects -T, alone: a warning first … Unknown option -T", false},
+      {"ends silently, alone", "exit 3", false, 29,
+       Ended + "\nends silently, alone: (結束代碼 3，沒有訊息 exit code 3, no message)", false},
+      {"ignores the title", RunCommand.c_str(), false, 42, "", true},
+      {"exits 0 without running anything", "exit 0", true, 42, "", false},
+      {"never runs it", "exec /bin/sleep 600", true, 42, "", false},
+      {"no terminal at all", nullptr, false, 2,
+       "找不到可以開啟視窗的終端機：搜尋路徑上沒有 x-terminal-emulator，也沒有 xterm。請安裝 "
+       "Debian 套件 xterm（sudo apt install xterm）。\nNo terminal was found to open a window in: "
+       "neither x-terminal-emulator nor xterm is on the search path. Install the Debian package "
+       "xterm (sudo apt install xterm).",
+       false},
+  };
+  int Row = 0;
+  for (const TStandInCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    ++Row;
+    // The stand-in, started through the link, tells beside the link.
+    const std::string Told = Bin + "/x-terminal-emulator.seen";
+    std::filesystem::remove(Bin + "/x-terminal-emulator");
+    std::filesystem::remove(Told);
+    const std::string StandIn = Scratch.Path() + "/terminals/" + Case.Name;
+    if (Case.Terminal) {
+      std::string Script = Tell;
+      Script.append(Case.Terminal).append("\n").append(RunCommand);
+      WriteScript(StandIn, Script);
+      std::filesystem::create_symlink(StandIn, Bin + "/x-terminal-emulator");
+    }
+    setenv("PATH", (Case.Xterm ? Bin + ":/usr/bin:/bin" : Bin).c_str(), 1);
+    const std::string PidFile = Scratch.Path() + "/pid" + std::to_string(Row);
+    const std::string Target = "row" + std::to_string(Row) + ".txt";
+    std::string Parameters = "/c finish " + PidFile;
+    Parameters.append(" 0 -psecret > c:\\").append(Target);
+    // Only the lack of any terminal is known before the start.
+    const auto Checked = reinterpret_cast<std::intptr_t>(
+        CheckShellExecuteA("open", "command.com", Parameters.c_str(), Here.c_str(), SW_SHOWNORMAL));
+    EXPECT_EQ(std::min<std::intptr_t>(Checked, 42), Case.Result == 2 ? 2 : 42);
+    EXPECT_EQ(Checked <= 32 ? GetLastError() : 0, Checked <= 32 ? DBB_ERROR_NO_TERMINAL : 0);
+    SetLastError(0);
+    const auto Result = reinterpret_cast<std::intptr_t>(ShellExecuteA(
+        nullptr, "open", "command.com", Parameters.c_str(), Here.c_str(), SW_SHOWNORMAL));
+    const unsigned long LastError = GetLastError();
+    EXPECT_EQ(std::min<std::intptr_t>(Result, 42), Case.Result);
+    EXPECT_EQ(Result > 32 ? "" : DescribeShellExecuteError(Result, LastError), Case.Reason);
+    if (Case.Dumped) {
+      const pid_t CommandCom = CommandComOf(PidFile);
+      ASSERT_GT(CommandCom, 0);
+      WriteFile(PidFile + ".go", "");
+      EXPECT_TRUE(WaitUntil([&] { return ReadFile(DriveC + "/" + Target) == "ran\n"; },
+                            std::chrono::seconds(20)));
+      EXPECT_TRUE(WaitUntil([&] { return HasEnded(CommandCom); }, std::chrono::seconds(20)));
+      continue;
+    }
+    EXPECT_FALSE(std::filesystem::exists(PidFile));
+    EXPECT_FALSE(std::filesystem::exists(DriveC + "/" + Target));
+    if (Result <= 32)
+      continue;
+    // Started as far as the launch can tell: the watcher holds the hand-over
+    // until the terminal fails, or its time is over (here, it is stopped).
+    std::istringstream Seen(ReadFile(Told));
+    pid_t Watcher = 0, Terminal = 0;
+    Seen >> Watcher >> Terminal;
+    std::string Word, HandOver;
+    while (Seen >> Word)
+      if (Word.starts_with("--parameters-from="))
+        HandOver = Word.substr(Word.find('=') + 1);
+    ASSERT_FALSE(HandOver.empty());
+    EXPECT_TRUE(std::filesystem::exists(HandOver));
+    const std::optional<TProcessStat> Stat = ReadProcessStat(Watcher);
+    ASSERT_TRUE(Stat);
+    // One that is still up fails at last; the other's watcher is told to stop.
+    if (std::filesystem::exists("/proc/" + std::to_string(Terminal)))
+      EXPECT_EQ(kill(Terminal, SIGKILL), 0);
+    else
+      EXPECT_EQ(kill(Watcher, SIGTERM), 0);
+    EXPECT_TRUE(
+        WaitUntil([&] { return !std::filesystem::exists(HandOver); }, std::chrono::seconds(20)));
+  }
 }
 
 }  // namespace

@@ -11,8 +11,9 @@
 # fails, a second notice says so with the folder and the file; with a file
 # manager on the bus (a stand-in owning its freedesktop name) the action asks
 # it to show the file, by its file URI, and one that refuses is followed by
-# xdg-open. One whose terminal ends at once, before command.com takes the
-# command, says that the backup did not start.
+# xdg-open. One whose terminal is still up when the launch stops waiting and
+# then ends before command.com takes the command says that the backup did
+# not start.
 source "$(dirname "$0")/lib/harness.sh"
 
 e2e_begin backup-notice window
@@ -222,10 +223,20 @@ wait_until 10 opened || e2e_fail "after the file manager's refusal nothing was o
 dunstctl close-all
 e2e_log "its action opened $real_drive"
 
-e2e_log "a terminal that ends at once: the backup did not start"
-ln -sfn "$(type -P false)" "$E2E_RUN/terminal-choice/x-terminal-emulator"
+e2e_log "a terminal that ends after the launch: the backup did not start"
+# A terminal that ended at once would be the launch's failure, told in the
+# window's box; this one ends only once the test has seen the launch return.
+cat >"$E2E_RUN/late-terminal" <<EOF2
+#!/bin/sh
+while [ ! -e "$E2E_RUN/end-terminal" ]; do sleep 0.1; done
+exit 1
+EOF2
+chmod 755 "$E2E_RUN/late-terminal"
+ln -sfn "$E2E_RUN/late-terminal" "$E2E_RUN/terminal-choice/x-terminal-emulator"
 backup "$SAMPLE_PASSWORD" 20240703
 e2e_press_answering_preview "the backup that never starts"
+e2e_expect_window_usable
+touch "$E2E_RUN/end-terminal"
 wait_until 20 e2e_notices_displayed 1 || e2e_fail "no notice was shown for the backup that never started"
 seen=$(e2e_newest_notice)
 expected="備份沒有開始 Backup did not start|終端機沒有執行備份命令，沒有寫入任何檔案，請再試一次。\nThe terminal did not run the backup command; nothing was written. Try again."

@@ -428,8 +428,18 @@ TEST_F(BackupButton, FailedLaunchIsReportedWithItsReason) {
        "找不到程式檔案。\nThe program file was not found."},
       {"a command line over the limit", SE_ERR_OOM, ERROR_FILENAME_EXCED_RANGE,
        "命令列超過系統允許的長度。\nThe command line is longer than the system allows."},
+      // With the words the launch keeps for the box (here: as a launch
+      // through sakura, then xterm, left them).
+      {"every terminal ended first", SE_ERR_DDEFAIL, DBB_ERROR_TERMINAL_ENDED,
+       "終端機在執行 command.com 之前就結束了。請確認桌面可以開啟視窗，或以 sudo "
+       "update-alternatives --config x-terminal-emulator 選擇另一個終端機。\nThe terminal ended "
+       "before it ran command.com. Check that the desktop can open windows, or choose another "
+       "terminal with sudo update-alternatives --config x-terminal-emulator.\nsakura: Unknown "
+       "option -T\nxterm: xterm: Xt error: Can't open display: :9"},
   };
   Type(Example);
+  SetLaunchFailureWords(
+      "sakura: Unknown option -T\nxterm: xterm: Xt error: Can't open display: :9");
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     LaunchResult = Case.Result;
@@ -465,6 +475,11 @@ TEST_F(BackupButton, RefusesALaunchThatCannotStartBeforeAskingToReplace) {
        "tmpfs 上的資料夾，否則 /dev/shm 必須可以使用。\nNo private memory-backed folder can "
        "hold the command: XDG_RUNTIME_DIR must name a folder of yours with mode 0700 on tmpfs, "
        "or /dev/shm must be usable."},
+      {"no terminal to show it in", ERROR_FILE_NOT_FOUND, DBB_ERROR_NO_TERMINAL,
+       "找不到可以開啟視窗的終端機：搜尋路徑上沒有 x-terminal-emulator，也沒有 xterm。請安裝 "
+       "Debian 套件 xterm（sudo apt install xterm）。\nNo terminal was found to open a window in: "
+       "neither x-terminal-emulator nor xterm is on the search path. Install the Debian package "
+       "xterm (sudo apt install xterm)."},
   };
   Type(Example);
   for (const TCase& Case : Cases) {

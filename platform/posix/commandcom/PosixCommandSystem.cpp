@@ -51,7 +51,7 @@ TProgramEnd TPosixCommandSystem::Run(const TRedirectedFiles& Files) {
     return {0, false};  // only redirections: the files are made, as cmd does
   std::string RunError;
   const auto Started = std::chrono::steady_clock::now();
-  const TProgramEnd End = RunProgram(Program, Files, &RunError);
+  TProgramEnd End = RunProgram(Program, Files, &RunError);
   RunFor =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - Started);
   if (!RunError.empty())

@@ -1,15 +1,23 @@
 #include "posix/shell/HandOverFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "shared/shell/LaunchProtocol.h"
 
@@ -76,12 +84,83 @@ bool WriteAll(int Descriptor, std::string_view Text) {
   return true;
 }
 
+bool IsNamed(std::string_view Name, std::string_view Prefix, std::size_t Length,
+             std::string_view Alphabet) {
+  return Name.size() == Prefix.size() + Length && Name.starts_with(Prefix) &&
+         Name.find_first_not_of(Alphabet, Prefix.size()) == std::string_view::npos;
+}
+
+// The two folders a hand-over may be in, each checked as Write checks it.
+template <typename Each>
+void ForEachBase(Each Visit) {
+  const std::pair<const char*, bool (*)(const struct stat&)> Candidates[] = {
+      {std::getenv("XDG_RUNTIME_DIR"), IsPrivateRuntime}, {"/dev/shm", IsSharedMemory}};
+  for (const auto& [Path, Check] : Candidates)
+    Visit(Path, Check);
+}
+
+// Names in the folder Descriptor, which stays open.
+std::vector<std::string> NamesIn(int Descriptor) {
+  std::vector<std::string> Names;
+  DIR* Listing = fdopendir(dup(Descriptor));
+  if (!Listing)
+    return Names;
+  while (const struct dirent* Entry = readdir(Listing))
+    Names.emplace_back(Entry->d_name);
+  closedir(Listing);
+  return Names;
+}
+
+// Removes the folder Name in Base when it is the user's, older than Before
+// and held by no launch: its hand-over file first, then the folder, which
+// anything else in it keeps.
+void RemoveIfAbandoned(int Base, const std::string& Name, const struct timespec& Before) {
+  struct stat Status {};
+  if (fstatat(Base, Name.c_str(), &Status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(Status.st_mode) ||
+      Status.st_uid != geteuid() || Status.st_mtim.tv_sec > Before.tv_sec ||
+      (Status.st_mtim.tv_sec == Before.tv_sec && Status.st_mtim.tv_nsec > Before.tv_nsec))
+    return;
+  const int Folder = openat(Base, Name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat Opened {};
+  if (Folder < 0)
+    return;
+  if (fstat(Folder, &Opened) == 0 && Opened.st_dev == Status.st_dev &&
+      Opened.st_ino == Status.st_ino && flock(Folder, LOCK_EX | LOCK_NB) == 0) {
+    for (const std::string& File : NamesIn(Folder))
+      if (IsNamed(File, HandOverFilePrefix, HandOverFileSuffixLength, LowerHex))
+        unlinkat(Folder, File.c_str(), 0);
+    const TPlacedHandOver Place{Base, -1, Name.c_str(), nullptr, Status.st_dev, Status.st_ino};
+    RemoveHandOver(Place);
+  }
+  close(Folder);
+}
+
 THandOverFailure FailureOf(int Error) {
   return Error == ENOSPC || Error == EDQUOT || Error == ENOMEM ? THandOverFailure::NoSpace
                                                                : THandOverFailure::NotWritable;
 }
 
 }  // namespace
+
+void RemoveAbandonedHandOvers(int OlderThanMs) {
+  struct timespec Before {};
+  clock_gettime(CLOCK_REALTIME, &Before);
+  Before.tv_sec -= OlderThanMs / 1000;
+  Before.tv_nsec -= static_cast<long>(OlderThanMs % 1000) * 1'000'000;
+  if (Before.tv_nsec < 0) {
+    Before.tv_nsec += 1'000'000'000;
+    --Before.tv_sec;
+  }
+  ForEachBase([&](const char* Path, bool (*Check)(const struct stat&)) {
+    const int Base = OpenBase(Path, Check);
+    if (Base < 0)
+      return;
+    for (const std::string& Name : NamesIn(Base))
+      if (IsNamed(Name, HandOverFolderPrefix, HandOverFolderSuffixLength, LettersAndDigits))
+        RemoveIfAbandoned(Base, Name, Before);
+    close(Base);
+  });
+}
 
 void RemoveHandOver(const TPlacedHandOver& HandOver) {
   if (HandOver.Folder >= 0 && HandOver.FileName)
@@ -108,19 +187,19 @@ void THandOverFile::Close() {
 }
 
 bool THandOverFile::Write(std::string_view Text, THandOverFailure* Failure) {
-  const char* Runtime = std::getenv("XDG_RUNTIME_DIR");
-  const std::pair<const char*, bool (*)(const struct stat&)> Candidates[] = {
-      {Runtime, IsPrivateRuntime}, {"/dev/shm", IsSharedMemory}};
   *Failure = THandOverFailure::NoPrivateFolder;
-  for (const auto& [Path, Check] : Candidates) {
+  bool Written = false;
+  ForEachBase([&](const char* Path, bool (*Check)(const struct stat&)) {
+    if (Written)
+      return;
     const int Base = OpenBase(Path, Check);
     if (Base < 0)
-      continue;
-    if (WriteIn(Base, Path, Text))
-      return true;
-    *Failure = FailureOf(errno);
-  }
-  return false;
+      return;
+    Written = WriteIn(Base, Path, Text);
+    if (!Written)
+      *Failure = FailureOf(errno);
+  });
+  return Written;
 }
 
 // Makes the folder and the file in Base, which it owns from then on;
@@ -164,6 +243,9 @@ bool THandOverFile::WriteIn(int Base, const std::string& BasePath, std::string_v
   Place.FolderName = FolderName.c_str();
   Place.FolderDevice = Status.st_dev;
   Place.FolderInode = Status.st_ino;
+  // Held for as long as this launch, or its watcher, lives.
+  if (flock(Place.Folder, LOCK_EX | LOCK_NB) != 0)
+    return Undo();
   const int Descriptor = openat(Place.Folder, FileName.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (Descriptor < 0)

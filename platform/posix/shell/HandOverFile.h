@@ -10,6 +10,11 @@
 //
 // Everything is made and removed through descriptors of the folders
 // checked, never again by path.
+//
+// A live launch holds a lock on its folder (flock, on the descriptor its
+// watcher keeps): a folder of the user's that nobody holds and that is older
+// than a launch watches is a launch's that was killed, and goes with the
+// next launch, since it holds a password in the clear.
 #pragma once
 
 #include <sys/types.h>
@@ -38,6 +43,11 @@ struct TPlacedHandOver {
 // Removes the file and, if its name still leads to it, the folder.
 // Async-signal-safe; harmless once command.com has taken them.
 void RemoveHandOver(const TPlacedHandOver& HandOver);
+
+// Removes the user's hand-over folders, in either folder a hand-over may be
+// in, that no live launch holds and that were last changed more than
+// OlderThanMs ago, with the hand-over file in them.
+void RemoveAbandonedHandOvers(int OlderThanMs);
 
 // Removed again when destroyed, unless Kept().
 class THandOverFile {

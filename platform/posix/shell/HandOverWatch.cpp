@@ -4,11 +4,14 @@
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/signalfd.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "posix/shell/DetachedStart.h"
 
 #if __has_include(<linux/close_range.h>)
 #include <linux/close_range.h>
@@ -49,9 +52,10 @@ void CloseRange(int First, int Last) {
 }
 
 // Everything above the standard streams except Keep (each -1 or open).
-void CloseAllBut(int (&Keep)[4], int Highest) {
+template <int Count>
+void CloseAllBut(int (&Keep)[Count], int Highest) {
   // Few enough to sort by insertion.
-  for (int i = 1; i < 4; ++i)
+  for (int i = 1; i < Count; ++i)
     for (int j = i; j > 0 && Keep[j - 1] > Keep[j]; --j) {
       const int Swapped = Keep[j];
       Keep[j] = Keep[j - 1];
@@ -83,6 +87,27 @@ bool Taken(int Removals, const char* FileName) {
   return false;
 }
 
+// Into Failure: the start and the end of what the program wrote to its
+// standard error.
+void ErrorsOf(int Errors, TStartFailure& Failure) {
+  struct stat Status {};
+  if (Errors < 0 || fstat(Errors, &Status) != 0)
+    return;
+  Failure.ErrorsSize = Status.st_size;
+  const auto End = static_cast<long long>(sizeof Failure.ErrorsEnd);
+  [[maybe_unused]] ssize_t Got = pread(Errors, Failure.ErrorsStart, sizeof Failure.ErrorsStart, 0);
+  Got = pread(Errors, Failure.ErrorsEnd, sizeof Failure.ErrorsEnd,
+              Status.st_size > End ? Status.st_size - End : 0);
+}
+
+// Tells the launch, still waiting, that the program ended with Status
+// before it took the hand-over.
+void ReportEnded(int Report, int Errors, int Status) {
+  TStartFailure Failure{TStartStage::Ended, 0, Status};
+  ErrorsOf(Errors, Failure);
+  [[maybe_unused]] const ssize_t Wrote = write(Report, &Failure, sizeof Failure);
+}
+
 }  // namespace
 
 int WatchFolder(const std::string& Folder) {
@@ -110,6 +135,10 @@ int WatcherSignals() {
   sigaction(SIGCHLD, &Default, nullptr);
   for (const int Signal : StopSignals)
     sigaction(Signal, &Default, nullptr);
+  // A launch that stopped listening must not end the watcher as it reports.
+  struct sigaction Ignore {};
+  Ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &Ignore, nullptr);
   sigprocmask(SIG_BLOCK, &Waited, nullptr);
   return signalfd(-1, &Waited, SFD_CLOEXEC);
 }
@@ -117,18 +146,29 @@ int WatcherSignals() {
 void WatchHandOver(const TWatcherStart& Start, int Signals, pid_t Program, int LifetimeMs) {
   for (int Standard = STDIN_FILENO; Standard <= STDERR_FILENO; ++Standard)
     dup2(Start.Null, Standard);
-  int Keep[4] = {Start.HandOver.Base, Start.HandOver.Folder, Start.Removals, Signals};
+  int Keep[6] = {Start.HandOver.Base, Start.HandOver.Folder, Start.Removals, Signals,
+                 Start.Report,        Start.Errors};
   CloseAllBut(Keep, Start.HighestDescriptor);
 
-  const long long Deadline = NowMs() + LifetimeMs;
+  const long long Started = NowMs();
+  const long long Deadline = Started + LifetimeMs;
+  const long long ReportDeadline = Started + StartWaitMs;
+  int Report = Start.Report;
   bool ProgramRuns = true;
   bool Stopped = false;
+  int Failed = -1;  // the wait status of a program that ended with a failure
   for (;;) {
-    const long long Left = Deadline - NowMs();
-    if (Left <= 0)
+    const long long Now = NowMs();
+    if (Report >= 0 && Now >= ReportDeadline) {
+      // Still up and not failed: the launch counts it as started.
+      close(Report);
+      Report = -1;
+    }
+    const long long Left = (Report >= 0 ? ReportDeadline : Deadline) - Now;
+    if (Now >= Deadline)
       break;
     struct pollfd Waits[2] = {{Start.Removals, POLLIN, 0}, {Signals, POLLIN, 0}};
-    const int Ready = poll(Waits, 2, static_cast<int>(Left));
+    const int Ready = poll(Waits, 2, static_cast<int>(Left > 0 ? Left : 0));
     if (Ready < 0 && errno == EINTR)
       continue;
     if (Ready < 0)
@@ -147,11 +187,18 @@ void WatchHandOver(const TWatcherStart& Start, int Signals, pid_t Program, int L
     int Status = 0;
     if (ProgramRuns && waitpid(Program, &Status, WNOHANG) == Program) {
       ProgramRuns = false;
-      if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
+      if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0) {
+        Failed = Status;
         break;
+      }
     }
   }
   RemoveHandOver(Start.HandOver);
+  // The launch tells of a failure it still waits for; the notice of others.
+  if (Failed >= 0 && Report >= 0) {
+    ReportEnded(Report, Start.Errors, Failed);
+    _exit(0);
+  }
   if (!Stopped && Start.NotStarted) {
     sigset_t None;
     sigemptyset(&None);

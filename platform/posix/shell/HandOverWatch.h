@@ -24,6 +24,10 @@
 #include "posix/shell/HandOverFile.h"
 
 inline constexpr int HandOverLifetimeMs = 60'000;
+// How long a launch waits for command.com to take its hand-over: xterm
+// takes it in a fraction of a second; a terminal still up, and not failed,
+// after this counts as started, since the call returns to a window.
+inline constexpr int StartWaitMs = 3'000;
 
 // Before the fork: a descriptor that tells of names removed from Folder
 // (inotify), or -1, when the watcher then waits for the rest alone.
@@ -35,6 +39,8 @@ struct TWatcherStart {
   TPlacedHandOver HandOver;
   int Removals = -1;  // from WatchFolder
   int Null = -1;      // /dev/null, which becomes its standard streams
+  int Report = -1;    // the start's report pipe (TStartFailure, DetachedStart.h)
+  int Errors = -1;    // the program's standard error, in memory, or -1
   int HighestDescriptor = 1024;
   // The notice program's arguments for a backup that never started, or
   // null for no notice.

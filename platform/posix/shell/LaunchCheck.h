@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "posix/shell/HandOverFile.h"
+#include "posix/shell/Terminal.h"
 
 // A launch's result code and, when it failed, the last error to set.
 struct TOutcome {
@@ -31,3 +33,13 @@ struct TLaunchCheck {
 
 // The program to start for File with Operation, or why there is none.
 TLaunchCheck CheckLaunch(const char* Operation, const char* File);
+
+// The terminals to show a program in for ShowCommand, in the order they are
+// tried (TerminalCandidates); nothing when it runs without a window: hidden,
+// or with no display to show one on. None at all refuses the launch, with
+// NoTerminalRefused(PassedOver): a program to be shown never runs without a
+// window. An empty *PassedOver is set to why the first terminal others could
+// change was passed over, which the refusal's reason ends with.
+std::optional<std::vector<TTerminal>> LaunchTerminals(int ShowCommand,
+                                                      std::string* PassedOver = nullptr);
+TOutcome NoTerminalRefused(std::string PassedOver);

@@ -19,6 +19,7 @@ constexpr int ERROR_PATH_NOT_FOUND = 3;
 constexpr int SE_ERR_ACCESSDENIED = 5;
 constexpr int SE_ERR_OOM = 8;
 constexpr int ERROR_BAD_FORMAT = 11;
+constexpr int SE_ERR_DDEFAIL = 29;  // the program started but did not take the command
 constexpr int SE_ERR_NOASSOC = 31;
 
 // The reasons GetLastError() gives after a failed ShellExecuteA: the result

@@ -1,14 +1,18 @@
 // ShellExecuteA for POSIX: finds the program as Windows would and decides
 // whatever else refuses a launch before it starts (LaunchCheck.h), picks a
 // terminal to show it in, hands the parameters over to command.com
-// (LaunchHandOver.h) and starts it detached (DetachedStart.h), answering
-// with the result codes and last errors Win32 gives.
+// (LaunchHandOver.h) and starts it detached (DetachedStart.h), in the next
+// terminal when one ends before command.com has taken them, answering with
+// the result codes and last errors Win32 gives.
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -17,6 +21,7 @@
 #include "posix/shell/DetachedStart.h"
 #include "posix/shell/ExecutableSearch.h"
 #include "posix/shell/HandOverFile.h"
+#include "posix/shell/HandOverWatch.h"
 #include "posix/shell/LaunchCheck.h"
 #include "posix/shell/LaunchHandOver.h"
 #include "posix/shell/NoticeStart.h"
@@ -44,11 +49,6 @@ TShellExecuteHook& Hook() {
 // Win32 hands back its result codes as an HINSTANCE.
 HINSTANCE Result(std::intptr_t Code) {
   return reinterpret_cast<HINSTANCE>(Code);  // NOLINT(performance-no-int-to-ptr)
-}
-
-bool IsSet(const char* Name) {
-  const char* Value = std::getenv(Name);
-  return Value && *Value;
 }
 
 std::intptr_t FailureCode(const TStartFailure& Failure) {
@@ -87,18 +87,16 @@ TOutcome FailureOutcome(const TStartFailure& Failure) {
   return Refused(FailureCode(Failure));
 }
 
-TOutcome RealShellExecute(const char* Operation, const char* File, const char* Parameters,
-                          const char* Directory, int ShowCommand) {
-  // Decided as the check before a launch decides it.
-  const TLaunchCheck Checked = CheckLaunch(Operation, File);
-  if (Checked.Outcome.Code <= 32)
-    return Checked.Outcome;
-  const std::string& Program = Checked.Program;
-  const bool Display = IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY");
-  // Without a terminal the program still runs, only without a window.
-  const std::optional<TTerminal> Terminal =
-      ShowCommand != SW_HIDE && Display ? ChosenTerminal(PathFolders()) : std::nullopt;
+// One start of Program, in Terminal when there is one; nothing once
+// started, else the outcome to return or, for a terminal that failed
+// before the hand-over was taken, the failure.
+struct TAttempt {
+  std::optional<TOutcome> Refusal;
+  std::optional<TStartFailure> Failure;
+};
 
+TAttempt StartOnce(const std::string& Program, const TTerminal* Terminal, const char* File,
+                   const char* Parameters, const char* Directory) {
   std::vector<std::string> Command = {Program};
   // In a window of its own a failed command waits for Enter.
   if (Terminal)
@@ -107,7 +105,7 @@ TOutcome RealShellExecute(const char* Operation, const char* File, const char* P
   const bool HandsOver = Parameters && *Parameters;
   if (HandsOver) {
     if (const std::optional<THandOverFailure> Failure = WriteLaunchHandOver(Parameters, HandOver))
-      return HandOverRefused(*Failure);
+      return {HandOverRefused(*Failure), std::nullopt};
     Command.push_back(std::string(ParametersFromSwitch) + HandOver.Path());
   }
   std::vector<std::string> Arguments =
@@ -123,14 +121,77 @@ TOutcome RealShellExecute(const char* Operation, const char* File, const char* P
     const TNoticeText Text = NotStartedNotice();
     NotStarted.emplace(std::vector<std::string>{*Notice, Text.Summary, Text.Body});
   }
-  const std::optional<TStartFailure> Failure =
-      StartDetached(TArgumentVector(std::move(Arguments)), TArgumentVector(std::move(Environment)),
-                    Folder, HandsOver ? &HandOver : nullptr, NotStarted ? &*NotStarted : nullptr);
-  if (Failure)
-    return FailureOutcome(*Failure);
-  // Once started, command.com takes the hand-over, or the watcher removes it.
-  HandOver.Kept();
-  return {StartedResult, 0};
+  const std::optional<TStartFailure> Failure = StartDetached(
+      TArgumentVector(std::move(Arguments)), TArgumentVector(std::move(Environment)), Folder,
+      HandsOver ? &HandOver : nullptr, NotStarted ? &*NotStarted : nullptr, Terminal != nullptr);
+  if (!Failure) {
+    // Once started, command.com takes the hand-over, or the watcher removes it.
+    HandOver.Kept();
+    return {};
+  }
+  // Where the program failed in exec or ended, another terminal may do.
+  if (Terminal && (Failure->Stage == TStartStage::Exec || Failure->Stage == TStartStage::Ended) &&
+      Failure->Errno != E2BIG)
+    return {std::nullopt, Failure};
+  return {FailureOutcome(*Failure), std::nullopt};
+}
+
+// The terminal's program as the user knows it, whatever link leads there.
+std::string ProgramName(const std::string& Path) {
+  std::error_code Error;
+  const std::filesystem::path Real = std::filesystem::canonical(Path, Error);
+  return (Error ? std::filesystem::path(Path) : Real).filename().string();
+}
+
+// What a terminal said as it failed, as one line of the box.
+std::string FailureWords(const std::string& Terminal, const TStartFailure& Failure) {
+  std::string Words;
+  if (Failure.Stage == TStartStage::Exec) {
+    Words = std::strerror(Failure.Errno);
+  } else {
+    Words = EndWords(Failure);
+    if (Words.empty())
+      Words = WIFSIGNALED(Failure.Status)
+                  ? "(被訊號 " + std::to_string(WTERMSIG(Failure.Status)) +
+                        " 終止 killed by signal " + std::to_string(WTERMSIG(Failure.Status)) + ")"
+                  : "(結束代碼 " + std::to_string(WEXITSTATUS(Failure.Status)) +
+                        "，沒有訊息 exit code " + std::to_string(WEXITSTATUS(Failure.Status)) +
+                        ", no message)";
+  }
+  return Terminal + ": " + Words;
+}
+
+TOutcome RealShellExecute(const char* Operation, const char* File, const char* Parameters,
+                          const char* Directory, int ShowCommand) {
+  // Decided as the check before a launch decides it.
+  const TLaunchCheck Checked = CheckLaunch(Operation, File);
+  if (Checked.Outcome.Code <= 32)
+    return Checked.Outcome;
+  const std::string& Program = Checked.Program;
+  // A launch killed before its hand-over was taken left it behind.
+  RemoveAbandonedHandOvers(HandOverLifetimeMs);
+  // Hidden, or with no display to show a window on, the program runs
+  // without one; to be shown, it runs in a window or not at all.
+  std::string PassedOver;
+  const std::optional<std::vector<TTerminal>> Terminals = LaunchTerminals(ShowCommand, &PassedOver);
+  if (!Terminals) {
+    const TAttempt Attempt = StartOnce(Program, nullptr, File, Parameters, Directory);
+    return Attempt.Refusal ? *Attempt.Refusal : TOutcome{StartedResult, 0};
+  }
+  if (Terminals->empty())
+    return NoTerminalRefused(std::move(PassedOver));
+  std::string Words;
+  for (const TTerminal& Terminal : *Terminals) {
+    const TAttempt Attempt = StartOnce(Program, &Terminal, File, Parameters, Directory);
+    if (Attempt.Refusal)
+      return *Attempt.Refusal;
+    if (!Attempt.Failure)
+      return {StartedResult, 0};
+    Words +=
+        (Words.empty() ? "" : "\n") + FailureWords(ProgramName(Terminal.Path), *Attempt.Failure);
+  }
+  SetLaunchFailureWords(Words);
+  return {SE_ERR_DDEFAIL, DBB_ERROR_TERMINAL_ENDED};
 }
 
 }  // namespace

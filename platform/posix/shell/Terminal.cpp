@@ -2,12 +2,13 @@
 
 #include <filesystem>
 #include <string_view>
+#include <utility>
 
 #include "posix/shell/ExecutableSearch.h"
 
 namespace {
 
-enum class TSyntax { Xterm, Xfce, Gnome };
+enum class TSyntax { Xterm, Xfce, Gnome, Mate, Sakura, Qterminal, Konsole, Tilix };
 
 struct TKnownTerminal {
   std::string_view Name;
@@ -15,8 +16,10 @@ struct TKnownTerminal {
 };
 
 // Only terminals whose options are confirmed from their own help or
-// Debian's manual pages; Debian's policy gives every x-terminal-emulator -T
-// and -e, which any other terminal gets.
+// Debian's manual pages, and tried; Debian's policy gives every
+// x-terminal-emulator -T and -e, which any other terminal gets. sakura and
+// qterminal refuse -T; konsole takes none and tilix's -t is not the
+// window's title.
 constexpr TKnownTerminal KnownTerminals[] = {
     {"x-terminal-emulator", TSyntax::Xterm},
     {"xterm", TSyntax::Xterm},
@@ -25,6 +28,11 @@ constexpr TKnownTerminal KnownTerminals[] = {
     {"koi8rxterm", TSyntax::Xterm},
     {"xfce4-terminal", TSyntax::Xfce},
     {"gnome-terminal", TSyntax::Gnome},
+    {"mate-terminal", TSyntax::Mate},
+    {"sakura", TSyntax::Sakura},
+    {"qterminal", TSyntax::Qterminal},
+    {"konsole", TSyntax::Konsole},
+    {"tilix", TSyntax::Tilix},
 };
 
 const TKnownTerminal* Known(std::string_view Name) {
@@ -45,6 +53,8 @@ struct TWrapper {
 constexpr TWrapper Wrappers[] = {
     {"gnome-terminal.wrapper", "gnome-terminal"},
     {"xfce4-terminal.wrapper", "xfce4-terminal"},
+    {"mate-terminal.wrapper", "mate-terminal"},
+    {"tilix.wrapper", "tilix"},
 };
 
 const TWrapper* Wrapper(std::string_view Name) {
@@ -54,16 +64,33 @@ const TWrapper* Wrapper(std::string_view Name) {
   return nullptr;
 }
 
+// Words as one shell command line, each quoted.
+std::string ShellWords(const std::vector<std::string>& Words) {
+  std::string Line;
+  for (const std::string& Word : Words) {
+    if (!Line.empty())
+      Line += ' ';
+    Line += '\'';
+    for (const char C : Word)
+      Line += C == '\'' ? std::string("'\\''") : std::string(1, C);
+    Line += '\'';
+  }
+  return Line;
+}
+
 }  // namespace
 
-std::optional<TTerminal> ChosenTerminal(const std::vector<std::string>& Folders) {
-  const std::optional<std::string> Chosen = FindInFolders("x-terminal-emulator", Folders, false);
+std::optional<TTerminal> ChosenTerminal(const std::vector<std::string>& Folders,
+                                        std::string* PassedOver) {
+  const std::optional<std::string> Chosen =
+      FindInFolders("x-terminal-emulator", Folders, false, PassedOver);
   if (Chosen) {
     std::error_code Error;
     const std::filesystem::path Real = std::filesystem::canonical(*Chosen, Error);
     const std::string Name = Error ? "x-terminal-emulator" : Real.filename().string();
     if (const TWrapper* Wrapped = Wrapper(Name)) {
-      if (std::optional<std::string> Terminal = FindInFolders(Wrapped->Terminal, Folders, false))
+      if (std::optional<std::string> Terminal =
+              FindInFolders(Wrapped->Terminal, Folders, false, PassedOver))
         return TTerminal{std::move(*Terminal), std::string(Wrapped->Terminal)};
       // A wrapper whose terminal is in no absolute folder is no choice.
     } else {
@@ -72,9 +99,22 @@ std::optional<TTerminal> ChosenTerminal(const std::vector<std::string>& Folders)
       return TTerminal{*Chosen, Known(Name) ? Name : "x-terminal-emulator"};
     }
   }
-  if (std::optional<std::string> Xterm = FindInFolders("xterm", Folders, false))
+  if (std::optional<std::string> Xterm = FindInFolders("xterm", Folders, false, PassedOver))
     return TTerminal{std::move(*Xterm), "xterm"};
   return std::nullopt;
+}
+
+std::vector<TTerminal> TerminalCandidates(const std::vector<std::string>& Folders,
+                                          std::string* PassedOver) {
+  std::vector<TTerminal> Candidates;
+  if (std::optional<TTerminal> Chosen = ChosenTerminal(Folders, PassedOver))
+    Candidates.push_back(std::move(*Chosen));
+  std::optional<std::string> Xterm = FindInFolders("xterm", Folders, false, PassedOver);
+  std::error_code Error;
+  if (Xterm &&
+      (Candidates.empty() || !std::filesystem::equivalent(Candidates.front().Path, *Xterm, Error)))
+    Candidates.push_back(TTerminal{std::move(*Xterm), "xterm"});
+  return Candidates;
 }
 
 std::vector<std::string> TerminalArguments(const TTerminal& Terminal, const std::string& Title,
@@ -90,6 +130,24 @@ std::vector<std::string> TerminalArguments(const TTerminal& Terminal, const std:
       break;
     case TSyntax::Gnome:
       Arguments.insert(Arguments.end(), {"-t", Title, "--"});
+      break;
+    case TSyntax::Mate:
+      // As Debian's wrapper gives them.
+      Arguments.insert(Arguments.end(), {"-t", Title, "-x"});
+      break;
+    case TSyntax::Sakura:
+      // One command line, which sakura splits as a shell would.
+      Arguments.insert(Arguments.end(), {"-t", Title, "-x", ShellWords(Command)});
+      return Arguments;
+    case TSyntax::Qterminal:
+      // No option for a title.
+      Arguments.emplace_back("-e");
+      break;
+    case TSyntax::Konsole:
+      Arguments.insert(Arguments.end(), {"-p", "tabtitle=" + Title, "-e"});
+      break;
+    case TSyntax::Tilix:
+      Arguments.insert(Arguments.end(), {"--title=" + Title, "-e"});
       break;
   }
   Arguments.insert(Arguments.end(), Command.begin(), Command.end());

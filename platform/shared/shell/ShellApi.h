@@ -1,22 +1,24 @@
 // The shell's launch call with the Win32 signature and meaning, for POSIX:
 // ShellExecuteA(hwnd, "open", "command.com", params, "", SW_SHOWNORMAL)
-// starts the program and returns at once, without waiting for it.
+// starts the program and returns without waiting for it to end.
 //
 // On POSIX the program is found in this program's own folder, then on
 // PATH (as given, then with .com, .exe, .bat); it starts detached (its own
 // session, reparented, no zombie left), with the showing states in a
 // terminal window of its own when a display is present (the desktop's
-// x-terminal-emulator, else xterm; see Terminal.h), otherwise directly with
-// standard input from /dev/null. The parameter text, which holds a password,
-// is on no command line: it goes in a file only its owner can read, in a
-// fresh folder of the memory-backed runtime folder (XDG_RUNTIME_DIR, else
-// /dev/shm; see HandOverFile.h for which of them qualify), and the program
-// gets --parameters-from=FILE, reads it and removes both as it starts; a
-// file works through every terminal, even one that runs its commands from a
-// server with the server's environment, and so it also carries what the
-// program knows of drive C: (the folder and the drive program), which
-// travels in no environment. A hand-over that is not taken is removed
-// (HandOverWatch.h). In a terminal --hold-on-error comes first. With no
+// x-terminal-emulator, then xterm should that one end before the program
+// took its parameters; see Terminal.h), never without a window then;
+// hidden or without a display directly, with standard input from /dev/null.
+// The call returns once the program has taken its parameters, or a few
+// seconds have passed with the terminal still up (HandOverWatch.h). The parameter text, which holds
+// a password, is on no command line: it goes in a file only its owner can read, in a fresh folder
+// of the memory-backed runtime folder (XDG_RUNTIME_DIR, else /dev/shm; see HandOverFile.h for which
+// of them qualify), and the program gets --parameters-from=FILE, reads it and removes both as it
+// starts; a file works through every terminal, even one that runs its commands from a server with
+// the server's environment, and so it also carries what the program knows of drive C: (the folder
+// and the drive program), which travels in no environment. A hand-over that is not taken is removed
+// (HandOverWatch.h), and so is one whose launch was killed, by the next
+// launch. In a terminal --hold-on-error comes first. With no
 // memory-backed folder of the user's alone the launch is refused rather
 // than write the password to a disk or where another user could swap it.
 // Only the "open" operation (or none) is known.
@@ -66,10 +68,25 @@ HINSTANCE CheckShellExecuteA(const char* lpOperation, const char* lpFile, const 
 // result SE_ERR_ACCESSDENIED: no memory-backed folder that is the user's
 // alone can hold the hand-over, or each that could refused it. On Windows,
 // with ERROR_FILE_NOT_FOUND: the program, named without a folder, is neither
-// beside this one nor anywhere else the system looks.
+// beside this one nor anywhere else the system looks. On POSIX, a program
+// to be shown with a display and no terminal to show it in gives
+// ERROR_FILE_NOT_FOUND and DBB_ERROR_NO_TERMINAL, with why a terminal others
+// could change was passed over, if one was (SetLaunchFailureWords); each
+// terminal tried ending
+// before the program took its command gives SE_ERR_DDEFAIL and
+// DBB_ERROR_TERMINAL_ENDED, with the terminals' own words
+// (SetLaunchFailureWords).
 constexpr unsigned long DBB_ERROR_NO_PRIVATE_FOLDER = 0x20000001;
 constexpr unsigned long DBB_ERROR_PRIVATE_FOLDER_NOT_WRITABLE = 0x20000002;
 constexpr unsigned long DBB_ERROR_NOT_BESIDE_PROGRAM = 0x20000003;
+constexpr unsigned long DBB_ERROR_NO_TERMINAL = 0x20000004;
+constexpr unsigned long DBB_ERROR_TERMINAL_ENDED = 0x20000005;
+
+// What DBB_ERROR_TERMINAL_ENDED tells beside the sentence: one line per
+// terminal, "NAME: its first line of error"; for DBB_ERROR_NO_TERMINAL, why
+// one was passed over. Kept per thread, as the last error is, and set by the
+// launch or check that failed.
+void SetLaunchFailureWords(std::string Words);
 
 // One sentence on why a launch failed, for a result at or below 32
 // (reinterpret_cast<std::intptr_t>(Result)) and the last error read right

@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "shared/shell/ShellApi.h"
 
@@ -10,7 +11,11 @@ std::string Reason(const std::string& Chinese, const std::string& English) {
   return Chinese + "\n" + English;
 }
 
+thread_local std::string LaunchFailureWords;
+
 }  // namespace
+
+void SetLaunchFailureWords(std::string Words) { LaunchFailureWords = std::move(Words); }
 
 std::string DescribeShellExecuteError(std::intptr_t Code, unsigned long LastError) {
   if (Code <= 32 && LastError == ERROR_FILENAME_EXCED_RANGE)
@@ -26,6 +31,23 @@ std::string DescribeShellExecuteError(std::intptr_t Code, unsigned long LastErro
     return Reason("無法寫入存放命令的私人資料夾：XDG_RUNTIME_DIR 和 /dev/shm 都無法建立新資料夾。",
                   "The private folder for the command cannot be written: neither XDG_RUNTIME_DIR "
                   "nor /dev/shm takes a new folder.");
+  if (Code <= 32 && LastError == DBB_ERROR_NO_TERMINAL)
+    return Reason(
+               "找不到可以開啟視窗的終端機：搜尋路徑上沒有 x-terminal-emulator，也沒有 xterm。"
+               "請安裝 Debian 套件 xterm（sudo apt install xterm）。",
+               "No terminal was found to open a window in: neither x-terminal-emulator nor "
+               "xterm is on the search path. Install the Debian package xterm (sudo apt "
+               "install xterm).") +
+           // One passed over because others could change it says where.
+           (LaunchFailureWords.empty() ? "" : "\n" + LaunchFailureWords);
+  if (Code <= 32 && LastError == DBB_ERROR_TERMINAL_ENDED)
+    return Reason(
+               "終端機在執行 command.com 之前就結束了。請確認桌面可以開啟視窗，或以 sudo "
+               "update-alternatives --config x-terminal-emulator 選擇另一個終端機。",
+               "The terminal ended before it ran command.com. Check that the desktop can open "
+               "windows, or choose another terminal with sudo update-alternatives --config "
+               "x-terminal-emulator.") +
+           (LaunchFailureWords.empty() ? "" : "\n" + LaunchFailureWords);
   // dbbackup's one launch is command.com's, from the folder the two were
   // unpacked into.
   if (Code <= 32 && LastError == DBB_ERROR_NOT_BESIDE_PROGRAM)

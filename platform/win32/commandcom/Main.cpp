@@ -26,6 +26,7 @@
 #include "shared/commandcom/CommandMessages.h"
 #include "shared/commandcom/CommandRun.h"
 #include "shared/shell/CommandLine.h"
+#include "shared/shell/LaunchTitle.h"
 #include "win32/commandcom/StopEvents.h"
 #include "win32/commandcom/TerminalWrite.h"
 #include "win32/commandcom/Win32CommandSystem.h"
@@ -48,6 +49,13 @@ std::string_view ParametersOf(std::string_view CommandLine) {
 bool OwnsItsConsole() {
   DWORD Attached[2];
   return GetConsoleProcessList(Attached, 2) == 1;
+}
+
+// A console of its own is titled by what runs, as a launch titles the
+// terminal on other systems: the file it writes, not this program's path.
+void TitleConsole(std::string_view Parameters) {
+  const std::string Title = LaunchTitle("command.com", std::string(Parameters).c_str());
+  SetConsoleTitleW(WideFromUtf8(Title).c_str());
 }
 
 void ShowError(const std::string& Text) {
@@ -119,6 +127,8 @@ int main() {
   HoldStopEvents();
   const bool OwnConsole = OwnsItsConsole();
   const std::string CommandLine = Utf8FromWide(GetCommandLineW());
+  if (OwnConsole)
+    TitleConsole(ParametersOf(CommandLine));
   const TCommandResult Result = RunCommand(ParametersOf(CommandLine));
   // Its window closing: nobody is there to press Enter.
   if (OwnConsole && Result.Status != 0 && StopReason() != TStop::Close) {

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Usage: console-under-wine.sh <command.com> <screenshot.png>
-# command.com's note after a failed command, in the console window of its
-# own that Wine gives it, on a private Xvfb server, in a Wine folder made
-# as every test's is (scripts/lib/wine.sh): its Chinese line is drawn in
+# command.com's console window of its own, as Wine gives it: titled by what
+# runs, as the launch titles the terminal on Linux ("command.com" and the
+# redirections, the password left out), not by command.com's path; and
+# command.com's note after a failed command in it. On a private Xvfb
+# server, in a Wine folder made as every test's is (scripts/lib/wine.sh).
+# The note's Chinese line is drawn in
 # glyphs, where a face without them draws every character as one and the
 # same empty box. Told apart by the cells of the note's first four
 # characters, 命令失敗: each holds ink, and no two are alike. (Wine's
@@ -26,11 +29,15 @@ wine_prefix_start || fail "no Wine folder"
 
 # start gives the program a console of its own, as ShellExecuteA does. The
 # command fails at once; its note stays until Enter.
-wine start /unix "$commandcom" /c nosuch '>' 'c:\x.sql' >"$work/start.log" 2>&1 ||
+wine start /unix "$commandcom" /c nosuch -psecret '>' 'c:\x.sql' >"$work/start.log" 2>&1 ||
   fail "wine start did not start command.com: $(cat "$work/start.log")"
-id=$(timeout 20 xdotool search --sync --onlyvisible --name 'command\.com$' 2>/dev/null |
-  head -n 1) || true
-[[ -n $id ]] || fail "no console window of command.com was mapped within 20 seconds"
+title='command.com > c:\x.sql'
+id=$(timeout 20 xdotool search --sync --onlyvisible --name '^command\.com > c:\\x\.sql$' \
+  2>/dev/null | head -n 1) || true
+[[ -n $id ]] || fail "no console window titled \"$title\" was mapped within 20 seconds;" \
+  "the windows: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | paste -sd '|')"
+[[ $(xdotool getwindowname "$id") == "$title" ]] ||
+  fail "the console is titled \"$(xdotool getwindowname "$id")\", not \"$title\""
 
 # The console's cells: 8x16 pixels, 80 a row, and the scroll bar of 17.
 cell_width=8 cell_height=16
