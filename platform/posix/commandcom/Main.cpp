@@ -33,6 +33,7 @@
 #include "posix/shell/DrivePath.h"
 #include "posix/shell/DrivePrepare.h"
 #include "posix/shell/DriveRoot.h"
+#include "shared/SecretText.h"
 #include "shared/commandcom/CommandMessages.h"
 #include "shared/commandcom/CommandRun.h"
 #include "shared/shell/CommandLine.h"
@@ -193,7 +194,8 @@ void WaitForEnter() {
 
 int main(int argc, char** argv) {
   HoldStopSignals();
-  const TInvocation Invocation = TakeParameters(argc, argv);
+  TInvocation Invocation = TakeParameters(argc, argv);
+  const TWipeAtExit ParametersWipe(Invocation.Parameters);
   const bool HoldOnError = Invocation.HoldOnError;
   const TCommandResult Result = Invocation.Error.empty() ? RunCommand(Invocation.Parameters)
                                                          : Fail(TCommandResult{}, Invocation.Error);

@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "shared/SecretText.h"
 #include "shared/commandcom/CommandMessages.h"
 #include "shared/commandcom/CommandRun.h"
 #include "shared/shell/CommandLine.h"
@@ -54,7 +55,9 @@ bool OwnsItsConsole() {
 // A console of its own is titled by what runs, as a launch titles the
 // terminal on other systems: the file it writes, not this program's path.
 void TitleConsole(std::string_view Parameters) {
-  const std::string Title = LaunchTitle("command.com", std::string(Parameters).c_str());
+  std::string Given(Parameters);
+  const TWipeAtExit GivenWipe(Given);
+  const std::string Title = LaunchTitle("command.com", Given.c_str());
   SetConsoleTitleW(WideFromUtf8(Title).c_str());
 }
 
@@ -126,7 +129,8 @@ void WaitForEnter() {
 int main() {
   HoldStopEvents();
   const bool OwnConsole = OwnsItsConsole();
-  const std::string CommandLine = Utf8FromWide(GetCommandLineW());
+  std::string CommandLine = Utf8FromWide(GetCommandLineW());
+  const TWipeAtExit CommandLineWipe(CommandLine);
   if (OwnConsole)
     TitleConsole(ParametersOf(CommandLine));
   const TCommandResult Result = RunCommand(ParametersOf(CommandLine));
