@@ -133,9 +133,10 @@ void SettleReplaced(const TRunOutcome& Outcome, TCommandResult* Result) {
 TCommandResult RunCommand(const std::string& Parameters) {
   TCommandResult Result;
   std::string Error;
-  const std::optional<TCommand> Parsed = CommandOf(Parameters, &Error);
+  std::optional<TCommand> Parsed = CommandOf(Parameters, &Error);
   if (!Parsed)
     return Fail(Result, Error);
+  const TWipeAtExit CommandWipe(*Parsed);
   // Shown, and otherwise ignored: a command that does not use drive C:
   // still runs, and one that does reports its own failure.
   std::string DriveError;

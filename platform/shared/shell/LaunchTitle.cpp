@@ -1,5 +1,6 @@
 #include "shared/shell/LaunchTitle.h"
 
+#include "shared/SecretText.h"
 #include "shared/shell/CommandLine.h"
 
 std::string LaunchTitle(const char* File, const char* Parameters) {
@@ -9,9 +10,10 @@ std::string LaunchTitle(const char* File, const char* Parameters) {
   const std::optional<std::string_view> Command = CommandOfParameters(Parameters);
   if (!Command)
     return Title;
-  const std::optional<TCommand> Parsed = ParseCommand(*Command);
+  std::optional<TCommand> Parsed = ParseCommand(*Command);
   if (!Parsed)
     return Title;
+  const TWipeAtExit Wipe(*Parsed);
   for (const TRedirection& Redirection : Parsed->Redirections) {
     Title += ' ';
     Title += RedirectionOperator(Redirection.Kind);

@@ -94,9 +94,10 @@ std::optional<TOutputTarget> LastReplaced(const TCommand& Command) {
 TCommandResult RunCommand(std::string_view Parameters) {
   TCommandResult Result;
   std::string Error;
-  const std::optional<TCommand> Parsed = CommandOf(Parameters, &Error);
+  std::optional<TCommand> Parsed = CommandOf(Parameters, &Error);
   if (!Parsed)
     return Fail(Result, Error);
+  const TWipeAtExit CommandWipe(*Parsed);
   Result.Replaced = LastReplaced(*Parsed);
   // From here until the files are settled a stop removes the temporaries
   // rather than ending command.com at once.
