@@ -215,6 +215,37 @@ while [ "$1" != -e ]; do shift; done; shift; exec "$@")");
   EXPECT_EQ(ReadFile(DriveC + "/chosen.txt"), "ran\n");
 }
 
+// A terminal only in a folder of another user's is passed over: the launch,
+// and its check before any question, are refused, naming that folder.
+TEST_F(ShellExecuteWindowTest, NamesTheFolderOfATerminalItPassesOver) {
+  const std::string Planted = Scratch.Path() + "/planted";
+  WriteScript(Planted + "/x-terminal-emulator", "exit 0");
+  std::filesystem::permissions(Planted, std::filesystem::perms::all);
+  ASSERT_EQ(chown(Planted.c_str(), 65534, 65534), 0);
+  setenv("PATH", Planted.c_str(), 1);
+  const std::string Expected =
+      "找不到可以開啟視窗的終端機：搜尋路徑上沒有 x-terminal-emulator，也沒有 xterm。請安裝 "
+      "Debian 套件 xterm（sudo apt install xterm）。\nNo terminal was found to open a window in: "
+      "neither x-terminal-emulator nor xterm is on the search path. Install the Debian package "
+      "xterm (sudo apt install xterm).\n通往 " +
+      Planted + "/x-terminal-emulator 的資料夾 " + Planted +
+      " 屬於其他使用者，所以不執行這個程式；請把該資料夾從 PATH 中移除。\nThe folder " + Planted +
+      " on the way to " + Planted +
+      "/x-terminal-emulator belongs to another user, so that program is not run; remove the "
+      "folder from PATH.";
+  const char* Parameters = "/c finish x 0 > c:\\planted.txt";
+  const auto Checked = reinterpret_cast<std::intptr_t>(
+      CheckShellExecuteA("open", "command.com", Parameters, Here.c_str(), SW_SHOWNORMAL));
+  EXPECT_EQ(Checked, ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(DescribeShellExecuteError(Checked, GetLastError()), Expected);
+  SetLastError(0);
+  const auto Result = reinterpret_cast<std::intptr_t>(
+      ShellExecuteA(nullptr, "open", "command.com", Parameters, Here.c_str(), SW_SHOWNORMAL));
+  EXPECT_EQ(Result, ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(DescribeShellExecuteError(Result, GetLastError()), Expected);
+  EXPECT_FALSE(std::filesystem::exists(DriveC + "/planted.txt"));
+}
+
 struct TStandInCase {
   const char* Name;
   const char* Terminal;  // the stand-in's script, or nullptr for no terminal at all
