@@ -158,11 +158,14 @@ terminal_log() {
 # The lines a terminal's log $1 leaves on the screen: a carriage return goes
 # back to the start of its line, ESC [ K erases from there to the end, so a
 # line redrawn in place (command.com's progress) shows as it was last drawn
-# and an erased one not at all. Other escapes are kept as they are.
+# and an erased one not at all. A title sequence (ESC ] ... BEL or ESC \)
+# shows nothing, also when the log ends inside one. Other escapes are kept
+# as they are.
 render_terminal_log() {
   perl -CSD -ne '
     no warnings "utf8"; # a log read while it grows may end inside a character
     chomp;
+    s/\e\][^\a\e]*(?:\a|\e\\|$)//g;
     my ($column, @cells) = (0);
     for my $piece (split /(\r|\e\[0?K)/) {
       if ($piece eq "\r") { $column = 0 }

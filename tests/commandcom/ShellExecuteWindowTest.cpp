@@ -180,6 +180,34 @@ TEST_F(ShellExecuteWindowTest, KeepsTheTerminalOpenOnFailureUntilEnter) {
   EXPECT_FALSE(std::filesystem::exists(DriveC + "/fail.txt"));
 }
 
+// A terminal that takes no title from its command line still shows the
+// launch's: command.com titles its own window. The stand-in drops -T and
+// runs the command in a real xterm, which would be titled "command.com".
+TEST_F(ShellExecuteWindowTest, TitlesAWindowWhoseTerminalTakesNoTitle) {
+  const std::string StandIn = Scratch.Path() + "/terminals/untitled";
+  WriteScript(StandIn,
+              R"(while [ "$1" != -e ]; do shift; done; shift; exec /usr/bin/xterm -e "$@")");
+  std::filesystem::remove(Bin + "/x-terminal-emulator");
+  std::filesystem::create_symlink(StandIn, Bin + "/x-terminal-emulator");
+  const std::string PidFile = Scratch.Path() + "/pid";
+  const std::string Parameters = "/c finish " + PidFile + " 0 -psecret > c:\\titled.txt";
+  const HINSTANCE Result = ShellExecuteA(nullptr, "open", "command.com", Parameters.c_str(),
+                                         Here.c_str(), SW_SHOWNORMAL);
+  ASSERT_GT(reinterpret_cast<std::intptr_t>(Result), 32);
+
+  const pid_t CommandCom = CommandComOf(PidFile);
+  ASSERT_GT(CommandCom, 0);
+  const std::optional<TProcessStat> Stat = ReadProcessStat(CommandCom);
+  ASSERT_TRUE(Stat);
+  EXPECT_EQ(ReadFile("/proc/" + std::to_string(Stat->Parent) + "/cmdline").find("-T"),
+            std::string::npos);
+  EXPECT_TRUE(WaitUntil([&] { return WindowMapped("command.com > c:\\titled.txt"); },
+                        std::chrono::seconds(20)));
+  WriteFile(PidFile + ".go", "");
+  EXPECT_TRUE(WaitUntil([&] { return HasEnded(CommandCom); }, std::chrono::seconds(20)));
+  EXPECT_EQ(ReadFile(DriveC + "/titled.txt"), "ran\n");
+}
+
 // A terminal planted in the folder the program runs in, which an empty PATH
 // entry names, is never started: it would be handed the parameters.
 TEST_F(ShellExecuteWindowTest, NeverStartsATerminalFromTheCurrentFolder) {

@@ -13,6 +13,9 @@
 // waits for Enter so its error stays readable, under a note that says what
 // became of the file it was to replace.
 //
+// In a window of its own it titles the window by the file it writes, as
+// the launch does.
+//
 // command.com never prints its parameters or the command: they hold a
 // password. It knows no built-in commands, pipes or command chaining.
 #include <sys/stat.h>
@@ -30,6 +33,7 @@
 #include "posix/commandcom/PosixCommandSystem.h"
 #include "posix/commandcom/StopSignals.h"
 #include "posix/commandcom/TakeHandOver.h"
+#include "posix/commandcom/TerminalWrite.h"
 #include "posix/shell/DrivePath.h"
 #include "posix/shell/DrivePrepare.h"
 #include "posix/shell/DriveRoot.h"
@@ -38,6 +42,7 @@
 #include "shared/commandcom/CommandRun.h"
 #include "shared/shell/CommandLine.h"
 #include "shared/shell/LaunchProtocol.h"
+#include "shared/shell/LaunchTitle.h"
 
 namespace {
 
@@ -75,6 +80,15 @@ TInvocation TakeParameters(int argc, char** argv) {
     Invocation.Parameters += argv[i];
   }
   return Invocation;
+}
+
+// A window of its own is titled by what runs, as the launch titles it: not
+// every terminal takes a title from its command line. A terminal that is
+// not its own (started by hand) keeps its title.
+void TitleOwnWindow(const TInvocation& Invocation) {
+  if (Invocation.HoldOnError && isatty(STDERR_FILENO) == 1)
+    WriteToTerminal(STDERR_FILENO,
+                    TitleSequence(LaunchTitle("command.com", Invocation.Parameters.c_str())));
 }
 
 struct TCommandResult {
@@ -197,6 +211,7 @@ int main(int argc, char** argv) {
   HoldStopSignals();
   TInvocation Invocation = TakeParameters(argc, argv);
   const TWipeAtExit ParametersWipe(Invocation.Parameters);
+  TitleOwnWindow(Invocation);
   const bool HoldOnError = Invocation.HoldOnError;
   const TCommandResult Result = Invocation.Error.empty() ? RunCommand(Invocation.Parameters)
                                                          : Fail(TCommandResult{}, Invocation.Error);

@@ -19,7 +19,8 @@ struct TKnownTerminal {
 // Debian's manual pages, and tried; Debian's policy gives every
 // x-terminal-emulator -T and -e, which any other terminal gets. sakura and
 // qterminal refuse -T; konsole takes none and tilix's -t is not the
-// window's title.
+// window's title. command.com titles its window itself besides, for the
+// terminals that take no title here (qterminal, tilix).
 constexpr TKnownTerminal KnownTerminals[] = {
     {"x-terminal-emulator", TSyntax::Xterm},
     {"xterm", TSyntax::Xterm},
@@ -140,7 +141,7 @@ std::vector<std::string> TerminalArguments(const TTerminal& Terminal, const std:
       Arguments.insert(Arguments.end(), {"-t", Title, "-x", ShellWords(Command)});
       return Arguments;
     case TSyntax::Qterminal:
-      // No option for a title.
+      // No option for a title: command.com's own sets it.
       Arguments.emplace_back("-e");
       break;
     case TSyntax::Konsole:
