@@ -37,6 +37,7 @@
 #include "posix/shell/DrivePath.h"
 #include "posix/shell/DrivePrepare.h"
 #include "posix/shell/DriveRoot.h"
+#include "shared/SecretText.h"
 #include "shared/commandcom/CommandMessages.h"
 #include "shared/commandcom/CommandRun.h"
 #include "shared/shell/CommandLine.h"
@@ -146,9 +147,10 @@ void SettleReplaced(const TRunOutcome& Outcome, TCommandResult* Result) {
 TCommandResult RunCommand(const std::string& Parameters) {
   TCommandResult Result;
   std::string Error;
-  const std::optional<TCommand> Parsed = CommandOf(Parameters, &Error);
+  std::optional<TCommand> Parsed = CommandOf(Parameters, &Error);
   if (!Parsed)
     return Fail(Result, Error);
+  const TWipeAtExit CommandWipe(*Parsed);
   // Shown, and otherwise ignored: a command that does not use drive C:
   // still runs, and one that does reports its own failure.
   std::string DriveError;
@@ -207,7 +209,8 @@ void WaitForEnter() {
 
 int main(int argc, char** argv) {
   HoldStopSignals();
-  const TInvocation Invocation = TakeParameters(argc, argv);
+  TInvocation Invocation = TakeParameters(argc, argv);
+  const TWipeAtExit ParametersWipe(Invocation.Parameters);
   TitleOwnWindow(Invocation);
   const bool HoldOnError = Invocation.HoldOnError;
   const TCommandResult Result = Invocation.Error.empty() ? RunCommand(Invocation.Parameters)

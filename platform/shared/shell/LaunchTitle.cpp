@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "shared/SecretText.h"
 #include "shared/shell/CommandLine.h"
 
 namespace {
@@ -65,8 +66,9 @@ std::string LaunchTitle(const char* File, const char* Parameters) {
   std::string Title = File ? File : "";
   const std::optional<std::string_view> Command =
       Parameters ? CommandOfParameters(Parameters) : std::nullopt;
-  const std::optional<TCommand> Parsed = Command ? ParseCommand(*Command) : std::nullopt;
+  std::optional<TCommand> Parsed = Command ? ParseCommand(*Command) : std::nullopt;
   if (Parsed) {
+    const TWipeAtExit Wipe(*Parsed);
     for (const TRedirection& Redirection : Parsed->Redirections) {
       Title += ' ';
       Title += RedirectionOperator(Redirection.Kind);

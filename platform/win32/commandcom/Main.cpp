@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 
+#include "shared/SecretText.h"
 #include "shared/commandcom/CommandMessages.h"
 #include "shared/commandcom/CommandRun.h"
 #include "shared/shell/CommandLine.h"
@@ -58,7 +59,9 @@ bool OwnsItsConsole() {
 // A console of its own is titled by what runs, as a launch titles the
 // terminal on other systems: the file it writes, not this program's path.
 void TitleConsole(std::string_view Parameters) {
-  const std::string Title = LaunchTitle("command.com", std::string(Parameters).c_str());
+  std::string Given(Parameters);
+  const TWipeAtExit GivenWipe(Given);
+  const std::string Title = LaunchTitle("command.com", Given.c_str());
   SetConsoleTitleW(WideFromUtf8(Title).c_str());
 }
 
@@ -104,9 +107,10 @@ std::optional<TOutputTarget> LastReplaced(const TCommand& Command) {
 TCommandResult RunCommand(std::string_view Parameters) {
   TCommandResult Result;
   std::string Error;
-  const std::optional<TCommand> Parsed = CommandOf(Parameters, &Error);
+  std::optional<TCommand> Parsed = CommandOf(Parameters, &Error);
   if (!Parsed)
     return Fail(Result, Error);
+  const TWipeAtExit CommandWipe(*Parsed);
   Result.Replaced = LastReplaced(*Parsed);
   // From here until the files are settled a stop removes the temporaries
   // rather than ending command.com at once.
@@ -162,7 +166,8 @@ void WaitForEnter() {
 int main() {
   HoldStopEvents();
   const bool OwnConsole = OwnsItsConsole();
-  const std::string CommandLine = Utf8FromWide(GetCommandLineW());
+  std::string CommandLine = Utf8FromWide(GetCommandLineW());
+  const TWipeAtExit CommandLineWipe(CommandLine);
   const std::string_view Parameters = ParametersOf(CommandLine);
   if (Parameters == std::string(" ") + NoticeSwitch) {
     const int Shown = NoticeOfInput();
