@@ -566,7 +566,8 @@ TEST_F(ShellExecuteTest, RemovesHandOversThatNoLiveLaunchHolds) {
 
   // Another launch, whose program takes its hand-over at once.
   const std::string Taker = Scratch.Path() + "/taker";
-  WriteScript(Taker, R"(f=${1#--parameters-from=}; /bin/rm -r "${f%/*}"; : > "$0.ran")");
+  // It tells that it ran before it takes the hand-over, which ends the launch.
+  WriteScript(Taker, R"(f=${1#--parameters-from=}; : > "$0.ran"; /bin/rm -r "${f%/*}")");
   EXPECT_GT(Code(ShellExecuteA(nullptr, "open", Taker.c_str(), "/c x", Here.c_str(), SW_HIDE)), 32);
   EXPECT_TRUE(std::filesystem::exists(Taker + ".ran"));
   EXPECT_FALSE(std::filesystem::exists(Killed.Folder));
