@@ -121,7 +121,9 @@ echo ran; : > "$1.ran"; exit "$2")");
 
 TEST_F(ShellExecuteWindowTest, ShowsTheCommandInATerminalThatClosesOnSuccess) {
   const std::string PidFile = Scratch.Path() + "/pid";
-  const std::string Parameters = "/c finish " + PidFile + " 0 -psecret > c:\\ok.txt";
+  // A password no folder of the tree's would be named.
+  const std::string Password = "pw-Q7tX2k";
+  const std::string Parameters = "/c finish " + PidFile + " 0 -p" + Password + " > c:\\ok.txt";
   const HINSTANCE Result = ShellExecuteA(nullptr, "open", "command.com", Parameters.c_str(),
                                          Here.c_str(), SW_SHOWNORMAL);
   ASSERT_GT(reinterpret_cast<std::intptr_t>(Result), 32);
@@ -135,8 +137,8 @@ TEST_F(ShellExecuteWindowTest, ShowsTheCommandInATerminalThatClosesOnSuccess) {
   ASSERT_TRUE(Stat);
   const std::string TerminalLine = ReadFile("/proc/" + std::to_string(Stat->Parent) + "/cmdline");
   EXPECT_NE(TerminalLine.find(Title), std::string::npos);
-  EXPECT_EQ(TerminalLine.find("secret"), std::string::npos);
-  EXPECT_EQ(ReadFile("/proc/" + std::to_string(CommandCom) + "/cmdline").find("secret"),
+  EXPECT_EQ(TerminalLine.find(Password), std::string::npos);
+  EXPECT_EQ(ReadFile("/proc/" + std::to_string(CommandCom) + "/cmdline").find(Password),
             std::string::npos);
 
   WriteFile(PidFile + ".go", "");
