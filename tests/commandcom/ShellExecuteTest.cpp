@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "posix/shell/ShellExecuteHook.h"
 #include "posix/shell/Terminal.h"
 #include "shared/shell/DriveProgram.h"
 #include "shared/shell/LaunchTitle.h"

@@ -22,6 +22,7 @@
 #include "backup/BackupRequest.h"
 #include "posix/shell/HandOverFile.h"
 #include "posix/shell/LaunchHandOver.h"
+#include "posix/shell/ShellExecuteHook.h"
 #include "qt/forms/QtNative.h"
 #include "shared/shell/HandOverText.h"
 #include "shared/shell/ShellApi.h"

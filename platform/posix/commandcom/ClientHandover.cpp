@@ -17,6 +17,7 @@
 #include "posix/shell/DrivePath.h"
 #include "posix/shell/DrivePrepare.h"
 #include "posix/shell/DriveRoot.h"
+#include "posix/system/WriteAll.h"
 #include "shared/Error.h"
 #include "shared/SecretText.h"
 #include "shared/commandcom/CommandMessages.h"
@@ -34,18 +35,11 @@ int PipeHolding(std::string_view Text, std::string* Error) {
   }
   if (Text.size() > 4096)
     fcntl(Ends[1], F_SETPIPE_SZ, static_cast<int>(Text.size()));  // the write below tells
-  std::size_t Done = 0;
-  while (Done < Text.size()) {
-    const ssize_t Wrote = write(Ends[1], Text.data() + Done, Text.size() - Done);
-    if (Wrote < 0 && errno == EINTR)
-      continue;
-    if (Wrote <= 0) {
-      Fail(Error, CannotHandOverPasswordMessage(std::strerror(errno)));
-      close(Ends[0]);
-      close(Ends[1]);
-      return -1;
-    }
-    Done += static_cast<std::size_t>(Wrote);
+  if (!WriteAll(Ends[1], Text)) {
+    Fail(Error, CannotHandOverPasswordMessage(std::strerror(errno)));
+    close(Ends[0]);
+    close(Ends[1]);
+    return -1;
   }
   close(Ends[1]);
   return Ends[0];

@@ -1,7 +1,6 @@
 #include "posix/commandcom/Notice.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,15 +12,15 @@
 
 #include "posix/shell/ArgumentVector.h"
 #include "posix/shell/NoticeStart.h"
+#include "posix/system/OwnPath.h"
 
 namespace {
 
 std::optional<std::string> NoticeProgram() {
-  char Path[PATH_MAX];
-  const ssize_t Length = readlink("/proc/self/exe", Path, sizeof Path - 1);
-  if (Length <= 0)
+  const std::optional<std::string> Executable = OwnExecutablePath();
+  if (!Executable)
     return std::nullopt;
-  return NoticeProgramBeside(std::string(Path, static_cast<std::size_t>(Length)));
+  return NoticeProgramBeside(*Executable);
 }
 
 }  // namespace

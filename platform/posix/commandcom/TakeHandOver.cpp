@@ -10,28 +10,13 @@
 #include <cstring>
 #include <string_view>
 
+#include "posix/system/Descriptor.h"
 #include "shared/Error.h"
 #include "shared/SecretText.h"
 #include "shared/commandcom/CommandMessages.h"
 #include "shared/shell/LaunchProtocol.h"
 
 namespace {
-
-// Closes a descriptor when it goes out of scope.
-class TDescriptor {
- public:
-  explicit TDescriptor(int Descriptor) : Value(Descriptor) {}
-  ~TDescriptor() {
-    if (Value >= 0)
-      close(Value);
-  }
-  TDescriptor(const TDescriptor&) = delete;
-  TDescriptor& operator=(const TDescriptor&) = delete;
-  int Get() const { return Value; }
-
- private:
-  int Value;
-};
 
 bool IsNamed(std::string_view Name, std::string_view Prefix, std::size_t Length,
              bool (*Allowed)(char)) {

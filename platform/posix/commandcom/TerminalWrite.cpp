@@ -6,24 +6,14 @@
 #include <cerrno>
 #include <optional>
 
+#include "posix/system/WriteAll.h"
 #include "shared/shell/LaunchTitle.h"
 
 std::string TitleSequence(std::string_view Title) {
   return "\033]0;" + WithoutControlCharacters(Title) + "\a";
 }
 
-bool WriteToTerminal(int Terminal, std::string_view Text) {
-  std::size_t Done = 0;
-  while (Done < Text.size()) {
-    const ssize_t Wrote = write(Terminal, Text.data() + Done, Text.size() - Done);
-    if (Wrote < 0 && errno == EINTR)
-      continue;
-    if (Wrote <= 0)
-      return false;
-    Done += static_cast<std::size_t>(Wrote);
-  }
-  return true;
-}
+bool WriteToTerminal(int Terminal, std::string_view Text) { return WriteAll(Terminal, Text); }
 
 TProgressLine ProgressLineOn(int Output, std::int64_t OutputStart, int Terminal, bool Enabled,
                              std::string_view Program) {

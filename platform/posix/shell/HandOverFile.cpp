@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "posix/system/WriteAll.h"
+#include "shared/Alphabets.h"
 #include "shared/shell/LaunchProtocol.h"
 
 namespace {
@@ -68,22 +70,6 @@ std::optional<std::string> RandomText(std::size_t Count, std::string_view Alphab
   return Text;
 }
 
-constexpr std::string_view LettersAndDigits =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr std::string_view LowerHex = "0123456789abcdef";
-
-bool WriteAll(int Descriptor, std::string_view Text) {
-  while (!Text.empty()) {
-    const ssize_t Wrote = write(Descriptor, Text.data(), Text.size());
-    if (Wrote < 0 && errno == EINTR)
-      continue;
-    if (Wrote <= 0)
-      return false;
-    Text.remove_prefix(static_cast<std::size_t>(Wrote));
-  }
-  return true;
-}
-
 bool IsNamed(std::string_view Name, std::string_view Prefix, std::size_t Length,
              std::string_view Alphabet) {
   return Name.size() == Prefix.size() + Length && Name.starts_with(Prefix) &&
@@ -127,7 +113,7 @@ void RemoveIfAbandoned(int Base, const std::string& Name, const struct timespec&
   if (fstat(Folder, &Opened) == 0 && Opened.st_dev == Status.st_dev &&
       Opened.st_ino == Status.st_ino && flock(Folder, LOCK_EX | LOCK_NB) == 0) {
     for (const std::string& File : NamesIn(Folder))
-      if (IsNamed(File, HandOverFilePrefix, HandOverFileSuffixLength, LowerHex))
+      if (IsNamed(File, HandOverFilePrefix, HandOverFileSuffixLength, LowerHexDigits))
         unlinkat(Folder, File.c_str(), 0);
     const TPlacedHandOver Place{Base, -1, Name.c_str(), nullptr, Status.st_dev, Status.st_ino};
     RemoveHandOver(Place);
@@ -214,7 +200,7 @@ bool THandOverFile::WriteIn(int Base, const std::string& BasePath, std::string_v
     errno = Error;
     return false;
   };
-  const std::optional<std::string> File = RandomText(HandOverFileSuffixLength, LowerHex);
+  const std::optional<std::string> File = RandomText(HandOverFileSuffixLength, LowerHexDigits);
   if (!File)
     return Undo();
   FileName = std::string(HandOverFilePrefix) + *File;

@@ -1,6 +1,5 @@
 #include "posix/shell/LaunchCheck.h"
 
-#include <limits.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -12,6 +11,8 @@
 #include <vector>
 
 #include "posix/shell/ExecutableSearch.h"
+#include "posix/shell/ShellExecuteHook.h"
+#include "posix/system/OwnPath.h"
 #include "shared/shell/ShellApi.h"
 
 namespace {
@@ -22,12 +23,10 @@ constexpr std::intptr_t NotRefused = 42;
 // The folder of this program's executable, searched before PATH as Windows
 // searches the application's folder first.
 std::optional<std::string> ProgramFolder() {
-  char Path[PATH_MAX];
-  const ssize_t Length = readlink("/proc/self/exe", Path, sizeof Path - 1);
-  if (Length <= 0)
+  const std::optional<std::string> Executable = OwnExecutablePath();
+  if (!Executable)
     return std::nullopt;
-  const std::string Executable(Path, static_cast<std::size_t>(Length));
-  return Executable.substr(0, std::max<std::size_t>(Executable.rfind('/'), 1));
+  return Executable->substr(0, std::max<std::size_t>(Executable->rfind('/'), 1));
 }
 
 // Where an installed dbbackup keeps command.com: a folder of its own, off

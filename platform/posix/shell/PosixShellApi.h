@@ -4,8 +4,6 @@
 // last error.
 #pragma once
 
-#include <functional>
-
 using HWND = void*;
 using HINSTANCE = void*;
 
@@ -33,19 +31,6 @@ constexpr unsigned long ERROR_NO_ASSOCIATION = 1155;  // for SE_ERR_NOASSOC
 // codes above (cast to HINSTANCE, as Win32 does).
 HINSTANCE ShellExecuteA(HWND hwnd, const char* lpOperation, const char* lpFile,
                         const char* lpParameters, const char* lpDirectory, int nShowCmd);
-
-// Lets tests of callers stand in for the launch: while a hook is set,
-// ShellExecuteA only calls it. Returns the previous hook; an empty one
-// restores the real launch. Not for use while another thread launches.
-using TShellExecuteHook =
-    std::function<HINSTANCE(HWND, const char*, const char*, const char*, const char*, int)>;
-TShellExecuteHook SetShellExecuteHook(TShellExecuteHook Hook);
-
-// The same for CheckShellExecuteA (shared/shell/ShellApi.h), which a hook
-// of ShellExecuteA leaves as it is.
-using TShellExecuteCheckHook =
-    std::function<HINSTANCE(const char*, const char*, const char*, const char*, int)>;
-TShellExecuteCheckHook SetShellExecuteCheckHook(TShellExecuteCheckHook Hook);
 
 // This thread's last error, as Win32 keeps it; a hook may set it too.
 unsigned long GetLastError();

@@ -25,6 +25,7 @@
 #include "posix/shell/LaunchCheck.h"
 #include "posix/shell/LaunchHandOver.h"
 #include "posix/shell/NoticeStart.h"
+#include "posix/shell/ShellExecuteHook.h"
 #include "posix/shell/Terminal.h"
 #include "shared/commandcom/CommandMessages.h"
 #include "shared/shell/LaunchProtocol.h"

@@ -2,12 +2,11 @@
 
 #include <cstdint>
 
+#include "shared/Alphabets.h"
+
 namespace {
 
-constexpr std::string_view Letters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::string_view Word = ".~command-com-";
-constexpr std::string_view Hex = "0123456789abcdef";
 constexpr std::size_t DigestLength = 8;
 // What the name adds to Name: the leading dot, the word, the digest, a
 // dash and the letters.
@@ -23,7 +22,7 @@ std::string Digest(std::string_view Folded) {
   }
   std::string Text(DigestLength, '0');
   for (std::size_t i = DigestLength; i-- > 0; Hash >>= 4)
-    Text[i] = Hex[Hash & 0xF];
+    Text[i] = LowerHexDigits[Hash & 0xF];
   return Text;
 }
 
@@ -44,7 +43,7 @@ std::string TemporaryName(std::string_view Name, TFoldCase Fold, const TTemporar
   const std::string_view Shown = CutName(Name, Room > Added ? Room - Added : 0);
   std::string Temporary = "." + std::string(Shown) + std::string(Word) + Digest(Fold(Name)) + "-";
   for (const unsigned char Byte : Random)
-    Temporary += Letters[Byte % Letters.size()];
+    Temporary += LettersAndDigits[Byte % LettersAndDigits.size()];
   return Temporary;
 }
 
@@ -57,7 +56,7 @@ bool IsTemporaryOf(std::string_view Candidate, std::string_view Name, TFoldCase 
   const std::string Folded = Fold(Name);
   if (!Tail.starts_with(Word) || Tail.substr(Word.size(), DigestLength) != Digest(Folded) ||
       Tail[Word.size() + DigestLength] != '-' ||
-      Tail.substr(Word.size() + DigestLength + 1).find_first_not_of(Letters) !=
+      Tail.substr(Word.size() + DigestLength + 1).find_first_not_of(LettersAndDigits) !=
           std::string_view::npos)
     return false;
   // The whole name, or its start cut where the room ran out: less than a
