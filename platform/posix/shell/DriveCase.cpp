@@ -88,10 +88,6 @@ std::vector<std::string> EntriesLike(const std::string& Folder, const std::strin
 
 }  // namespace
 
-bool SameNameIgnoringCase(const std::string& A, const std::string& B) {
-  return UpperCase(A) == UpperCase(B);
-}
-
 std::string UpperCaseName(std::string_view Name) {
   std::string Upper;
   for (const char32_t Code : UpperCase(Name)) {

@@ -20,10 +20,6 @@
 std::optional<std::string> MatchDriveCase(const std::string& Root, const std::string& Path,
                                           std::string* Error);
 
-// Whether A and B are one name on Windows: equal once their letters are
-// put in upper case (any script's, read as UTF-8; other bytes as they are).
-bool SameNameIgnoringCase(const std::string& A, const std::string& B);
-
-// Name with its letters in upper case, as SameNameIgnoringCase compares
-// them, written as UTF-8 again; other bytes as they are.
+// Name with its letters in upper case (any script's, read as UTF-8), as
+// Windows compares names, written as UTF-8 again; other bytes as they are.
 std::string UpperCaseName(std::string_view Name);

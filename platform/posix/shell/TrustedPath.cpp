@@ -45,6 +45,17 @@ std::vector<std::string> StepsLastFirst(std::string_view Path) {
   return Steps;
 }
 
+// A folder /usr/local or below it of Debian's older shape (TrustedPath.h).
+bool IsLocalStaffFolder(const std::string& Folder, const struct stat& Status) {
+  if (Folder != "/usr/local" && !Folder.starts_with("/usr/local/"))
+    return false;
+  if (!S_ISDIR(Status.st_mode) || Status.st_uid != 0 || (Status.st_mode & S_ISGID) == 0 ||
+      (Status.st_mode & S_IWOTH) != 0)
+    return false;
+  const struct group* Staff = getgrnam("staff");
+  return Staff && Status.st_gid == Staff->gr_gid;
+}
+
 bool JudgeFolder(const std::string& Folder, const struct stat& Status, const std::string& Program,
                  std::string* Error) {
   switch (FolderTrust(Status)) {
@@ -88,16 +99,6 @@ TTrust FileTrust(const struct stat& Status) {
   if (WritableByOthers(Status))
     return TTrust::OpenToOthers;
   return TTrust::Trusted;
-}
-
-bool IsLocalStaffFolder(const std::string& Folder, const struct stat& Status) {
-  if (Folder != "/usr/local" && !Folder.starts_with("/usr/local/"))
-    return false;
-  if (!S_ISDIR(Status.st_mode) || Status.st_uid != 0 || (Status.st_mode & S_ISGID) == 0 ||
-      (Status.st_mode & S_IWOTH) != 0)
-    return false;
-  const struct group* Staff = getgrnam("staff");
-  return Staff && Status.st_gid == Staff->gr_gid;
 }
 
 std::string ModeText(mode_t Mode) {

@@ -29,9 +29,6 @@ TTrust FolderTrust(const struct stat& Status);
 // A program file: root's or the user's, and writable by no one else.
 TTrust FileTrust(const struct stat& Status);
 
-// A folder /usr/local or below it of Debian's older shape (see above).
-bool IsLocalStaffFolder(const std::string& Folder, const struct stat& Status);
-
 // Permission bits as four octal digits, "0775".
 std::string ModeText(mode_t Mode);
 

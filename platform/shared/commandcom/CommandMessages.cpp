@@ -132,6 +132,10 @@ std::string AccessDeniedMessage(const std::string& Target) {
   return InBothLanguages("存取被拒：" + Target, "Access is denied: " + Target);
 }
 
+namespace {
+
+// ">" to a folder, a read-only file or into a folder not writable, with
+// what to do about it.
 std::string WriteAccessDeniedMessage(const std::string& Target) {
   return InBothLanguages(
       "存取被拒：" + Target + "。請取得寫入它所在資料夾的權限，或改以有此權限的使用者執行；" +
@@ -141,11 +145,13 @@ std::string WriteAccessDeniedMessage(const std::string& Target) {
           "file, make it writable first.");
 }
 
+// "<" from a file not there.
 std::string FileNotFoundMessage(const std::string& Target) {
   return InBothLanguages("系統找不到指定的檔案：" + Target,
                          "The system cannot find the file specified: " + Target);
 }
 
+// ">" into a folder not there.
 std::string PathNotFoundMessage(const std::string& Target) {
   return InBothLanguages("系統找不到指定的路徑：" + Target,
                          "The system cannot find the path specified: " + Target);
@@ -155,6 +161,8 @@ std::string CannotOpenMessage(const std::string& Target, const std::string& Reas
   return InBothLanguages("無法開啟 " + Target + "：" + Reason + "。",
                          "Cannot open " + Target + ": " + Reason + ".");
 }
+
+}  // namespace
 
 std::string OpenFailureMessage(TRedirectionKind Kind, TFileFault Fault, const std::string& Target,
                                const std::string& Reason) {

@@ -95,12 +95,6 @@ std::string UsageMessage();                                  // no "/c COMMAND"
 std::string SyntaxErrorMessage();                            // ParseCommand gave nothing
 std::string BadCommandMessage(const std::string& Name);      // program not found
 std::string AccessDeniedMessage(const std::string& Target);  // "<" from a file not readable
-// ">" to a folder, a read-only file or into a folder not writable, with
-// what to do about it.
-std::string WriteAccessDeniedMessage(const std::string& Target);
-std::string FileNotFoundMessage(const std::string& Target);  // "<" from a file not there
-std::string PathNotFoundMessage(const std::string& Target);  // ">" into a folder not there
-std::string CannotOpenMessage(const std::string& Target, const std::string& Reason);
 // Why a redirection's file could not be opened, in cmd's words where it has
 // some: the system's fault sorted into these, and Reason for the rest.
 enum class TFileFault { NotFound, PathNotFound, AccessDenied, Other };
