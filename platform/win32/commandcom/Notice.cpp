@@ -6,6 +6,7 @@
 
 #include "shared/commandcom/NoticeFit.h"
 #include "win32/forms/WideText.h"
+#include "win32/system/Handle.h"
 
 namespace {
 
@@ -145,24 +146,27 @@ NOTIFYICONDATAW BalloonData(HWND Window, HICON Icon, const TNoticeText& Text, bo
 TNoticeProcess StartNotice(const std::wstring& Program, const TNoticeText& Text, bool Failed,
                            HANDLE TraceOutput) {
   SECURITY_ATTRIBUTES Inheritable{sizeof Inheritable, nullptr, TRUE};
-  HANDLE Read = nullptr, Write = nullptr;
-  if (!CreatePipe(&Read, &Write, &Inheritable, 0))
+  HANDLE ReadEnd = nullptr, WriteEnd = nullptr;
+  if (!CreatePipe(&ReadEnd, &WriteEnd, &Inheritable, 0))
     return {};
-  SetHandleInformation(Write, HANDLE_FLAG_INHERIT, 0);
-  HANDLE Output = nullptr;
+  THandle Read(ReadEnd);
+  const THandle Write(WriteEnd);
+  SetHandleInformation(Write.get(), HANDLE_FLAG_INHERIT, 0);
+  HANDLE Copy = nullptr;
   if (TraceOutput)
-    DuplicateHandle(GetCurrentProcess(), TraceOutput, GetCurrentProcess(), &Output, 0, TRUE,
+    DuplicateHandle(GetCurrentProcess(), TraceOutput, GetCurrentProcess(), &Copy, 0, TRUE,
                     DUPLICATE_SAME_ACCESS);
+  THandle Output(Copy);
 
   STARTUPINFOEXW Start{};
   Start.StartupInfo.cb = sizeof Start;
   Start.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-  Start.StartupInfo.hStdInput = Read;
-  Start.StartupInfo.hStdOutput = Output;
+  Start.StartupInfo.hStdInput = Read.get();
+  Start.StartupInfo.hStdOutput = Output.get();
   // Only these are inherited, whatever else is inheritable.
-  std::vector<HANDLE> Inherited = {Read};
+  std::vector<HANDLE> Inherited = {Read.get()};
   if (Output)
-    Inherited.push_back(Output);
+    Inherited.push_back(Output.get());
   SIZE_T ListSize = 0;
   InitializeProcThreadAttributeList(nullptr, 1, 0, &ListSize);
   std::vector<unsigned char> ListBuffer(ListSize);
@@ -183,20 +187,17 @@ TNoticeProcess StartNotice(const std::wstring& Program, const TNoticeText& Text,
                      nullptr, nullptr, &Start.StartupInfo, &Started);
   if (Listed)
     DeleteProcThreadAttributeList(List);
-  CloseHandle(Read);
-  if (Output)
-    CloseHandle(Output);
-  if (!Created) {
-    CloseHandle(Write);
+  // The copy's ends are the copy's now.
+  Read.reset();
+  Output.reset();
+  if (!Created)
     return {};
-  }
-  CloseHandle(Started.hThread);
+  const THandle Thread(Started.hThread);
   // Far less than a pipe holds: written whole at once, even before the
   // copy reads.
   const std::string Data = Encoded(Text, Failed);
   DWORD Wrote = 0;
-  WriteFile(Write, Data.data(), static_cast<DWORD>(Data.size()), &Wrote, nullptr);
-  CloseHandle(Write);
+  WriteFile(Write.get(), Data.data(), static_cast<DWORD>(Data.size()), &Wrote, nullptr);
   return {Started.hProcess, Started.dwThreadId};
 }
 

@@ -14,6 +14,7 @@
 #include "shared/commandcom/TemporaryName.h"
 #include "win32/commandcom/SystemError.h"
 #include "win32/forms/WideText.h"
+#include "win32/system/Handle.h"
 
 namespace {
 
@@ -41,14 +42,14 @@ std::string OpenFailure(TRedirectionKind Kind, const std::string& Target, DWORD 
 class TSecretFiles {
  public:
   TSecretFiles() {
-    HANDLE Token = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &Token))
+    HANDLE Opened = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &Opened))
       return;
+    const THandle Token(Opened);
     DWORD Size = 0;
-    GetTokenInformation(Token, TokenUser, nullptr, 0, &Size);
+    GetTokenInformation(Token.get(), TokenUser, nullptr, 0, &Size);
     User.resize(Size);
-    const bool GotUser = GetTokenInformation(Token, TokenUser, User.data(), Size, &Size);
-    CloseHandle(Token);
+    const bool GotUser = GetTokenInformation(Token.get(), TokenUser, User.data(), Size, &Size);
     if (!GotUser)
       return;
     const PSID Sid = reinterpret_cast<TOKEN_USER*>(User.data())->User.Sid;
@@ -183,14 +184,14 @@ void RemoveLeftovers(const std::string& Target) {
   } while (FindNextFileA(Search, &Found));
   FindClose(Search);
   for (const std::string& Leftover : Leftovers) {
-    const HANDLE File = CreateFileA(Leftover.c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (File == INVALID_HANDLE_VALUE)
+    const HANDLE Opened = CreateFileA(Leftover.c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (Opened == INVALID_HANDLE_VALUE)
       continue;
+    const THandle File(Opened);
     FILE_DISPOSITION_INFO Disposition{TRUE};
-    if (LooksLikeTemporary(File))
-      SetFileInformationByHandle(File, FileDispositionInfo, &Disposition, sizeof Disposition);
-    CloseHandle(File);
+    if (LooksLikeTemporary(File.get()))
+      SetFileInformationByHandle(File.get(), FileDispositionInfo, &Disposition, sizeof Disposition);
   }
 }
 
@@ -211,27 +212,20 @@ std::string FullPath(const std::string& Path) {
 class THandleFile : public TOpenFile {
  public:
   explicit THandleFile(HANDLE Handle) : Handle(Handle) {}
-  THandleFile(const THandleFile&) = delete;
-  THandleFile& operator=(const THandleFile&) = delete;
-  ~THandleFile() override { Close(); }
 
   std::optional<std::int64_t> Size() const override {
     LARGE_INTEGER Bytes{};
-    if (!Handle || !GetFileSizeEx(Handle, &Bytes))
+    if (!Handle || !GetFileSizeEx(Handle.get(), &Bytes))
       return std::nullopt;
     return Bytes.QuadPart;
   }
 
-  HANDLE Held() const { return Handle; }
+  HANDLE Held() const { return Handle.get(); }
 
-  void Close() {
-    if (Handle)
-      CloseHandle(Handle);
-    Handle = nullptr;
-  }
+  void Close() { Handle.reset(); }
 
  private:
-  HANDLE Handle;
+  THandle Handle;
 };
 
 class THiddenFile : public TTemporaryFile {

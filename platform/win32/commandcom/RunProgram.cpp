@@ -18,6 +18,7 @@
 #include "win32/commandcom/TerminalWrite.h"
 #include "win32/forms/WideText.h"
 #include "win32/shell/CommandLineLimit.h"
+#include "win32/system/Handle.h"
 
 namespace {
 
@@ -46,11 +47,6 @@ void AppendQuoted(std::string& Line, const std::string& Word) {
   Line.append(2 * Backslashes, '\\');
   Line += '"';
 }
-
-struct THandleCloser {
-  void operator()(void* Handle) const { CloseHandle(Handle); }
-};
-using THandle = std::unique_ptr<void, THandleCloser>;
 
 // A duplicate of Handle that a child can inherit; nullptr for none.
 THandle InheritableCopy(HANDLE Handle) {
