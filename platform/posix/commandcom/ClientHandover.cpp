@@ -17,6 +17,7 @@
 #include "posix/shell/DrivePath.h"
 #include "posix/shell/DrivePrepare.h"
 #include "posix/shell/DriveRoot.h"
+#include "posix/system/Descriptor.h"
 #include "posix/system/WriteAll.h"
 #include "shared/Error.h"
 #include "shared/SecretText.h"
@@ -33,16 +34,15 @@ int PipeHolding(std::string_view Text, std::string* Error) {
     Fail(Error, CannotHandOverPasswordMessage(std::strerror(errno)));
     return -1;
   }
+  TDescriptor Reader(Ends[0]);
+  const TDescriptor Writer(Ends[1]);
   if (Text.size() > 4096)
-    fcntl(Ends[1], F_SETPIPE_SZ, static_cast<int>(Text.size()));  // the write below tells
-  if (!WriteAll(Ends[1], Text)) {
+    fcntl(Writer.Get(), F_SETPIPE_SZ, static_cast<int>(Text.size()));  // the write below tells
+  if (!WriteAll(Writer.Get(), Text)) {
     Fail(Error, CannotHandOverPasswordMessage(std::strerror(errno)));
-    close(Ends[0]);
-    close(Ends[1]);
     return -1;
   }
-  close(Ends[1]);
-  return Ends[0];
+  return Reader.Release();
 }
 
 std::optional<std::string> Variable(const char* Name) {
@@ -87,11 +87,12 @@ bool ReadsItsOptionFiles(const std::string& Program, const std::vector<std::stri
     Fail(Error, CannotStartMessage(std::strerror(errno)));
     return false;
   }
+  TDescriptor Reader(Messages[0]), Writer(Messages[1]);
   posix_spawn_file_actions_t Files;
   posix_spawn_file_actions_init(&Files);
   posix_spawn_file_actions_addopen(&Files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&Files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&Files, Messages[1], STDERR_FILENO);
+  posix_spawn_file_actions_adddup2(&Files, Writer.Get(), STDERR_FILENO);
   // The signals as command.com found them, as for the program itself.
   posix_spawnattr_t Attributes;
   posix_spawnattr_init(&Attributes);
@@ -107,16 +108,16 @@ bool ReadsItsOptionFiles(const std::string& Program, const std::vector<std::stri
       posix_spawn(&Child, Program.c_str(), &Files, &Attributes, Argv.Data(), environ);
   posix_spawnattr_destroy(&Attributes);
   posix_spawn_file_actions_destroy(&Files);
-  close(Messages[1]);
+  Writer.Close();
   std::string Said;
   char Buffer[4096];
   ssize_t Got;
   while (Failed == 0 &&
-         ((Got = read(Messages[0], Buffer, sizeof Buffer)) > 0 || (Got < 0 && errno == EINTR))) {
+         ((Got = read(Reader.Get(), Buffer, sizeof Buffer)) > 0 || (Got < 0 && errno == EINTR))) {
     if (Got > 0)
       Said.append(Buffer, static_cast<std::size_t>(Got));
   }
-  close(Messages[0]);
+  Reader.Close();
   if (Failed != 0) {
     Fail(Error, CannotRunMessage(Words.front(), std::strerror(Failed)));
     return false;

@@ -21,6 +21,7 @@
 #include "posix/commandcom/TerminalEcho.h"
 #include "posix/commandcom/TerminalWrite.h"
 #include "posix/shell/ArgumentVector.h"
+#include "posix/system/Descriptor.h"
 #include "shared/Error.h"
 #include "shared/commandcom/CommandMessages.h"
 #include "shared/commandcom/ErrorTail.h"
@@ -176,36 +177,35 @@ TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, s
   TProgressLine Progress = ProgressLineOn(Output, Files.OutputStart(), STDERR_FILENO,
                                           isatty(STDERR_FILENO) == 1, Program.Name);
   // Closed by a successful exec: an errno read from it means exec failed.
-  int Report[2];
+  int Report[2] = {-1, -1};
   int ErrorPipe[2] = {-1, -1};
-  if (pipe2(Report, O_CLOEXEC) != 0 || pipe2(ErrorPipe, O_CLOEXEC) != 0) {
+  const bool Piped = pipe2(Report, O_CLOEXEC) == 0 && pipe2(ErrorPipe, O_CLOEXEC) == 0;
+  TDescriptor ReportReader(Report[0]), ReportWriter(Report[1]);
+  const TDescriptor ErrorReader(ErrorPipe[0]);
+  TDescriptor ErrorWriter(ErrorPipe[1]);
+  if (!Piped) {
     Fail(Error, CannotStartMessage(std::strerror(errno)));
     return {1, false};
   }
   const pid_t Interpreter = getpid();
   const pid_t Child = fork();
   if (Child == 0)
-    ExecChild(Program.Path.c_str(), Argv.Data(), Input, Output, ErrorPipe[1], Program.Inherited,
-              Report[1], Interpreter);
+    ExecChild(Program.Path.c_str(), Argv.Data(), Input, Output, ErrorWriter.Get(),
+              Program.Inherited, ReportWriter.Get(), Interpreter);
   const int ForkErrno = errno;
-  close(Report[1]);
-  if (ErrorPipe[1] >= 0)
-    close(ErrorPipe[1]);
+  ReportWriter.Close();
+  ErrorWriter.Close();
   if (Child < 0) {
-    close(Report[0]);
-    if (ErrorPipe[0] >= 0)
-      close(ErrorPipe[0]);
     Fail(Error, CannotStartMessage(std::strerror(ForkErrno)));
     return {1, false};
   }
   int ExecErrno = 0;
   ssize_t Got;
-  while ((Got = read(Report[0], &ExecErrno, sizeof ExecErrno)) < 0 && errno == EINTR) {
+  while ((Got = read(ReportReader.Get(), &ExecErrno, sizeof ExecErrno)) < 0 && errno == EINTR) {
   }
-  close(Report[0]);
-  TProgramEnd End = Supervise(Child, Progress, ErrorPipe[0], Files.OutputIsPending() ? Output : -1);
-  if (ErrorPipe[0] >= 0)
-    close(ErrorPipe[0]);
+  ReportReader.Close();
+  TProgramEnd End =
+      Supervise(Child, Progress, ErrorReader.Get(), Files.OutputIsPending() ? Output : -1);
   if (Got == static_cast<ssize_t>(sizeof ExecErrno)) {
     Fail(Error, CannotRunMessage(Program.Name, std::strerror(ExecErrno)));
     End.Status = 1;

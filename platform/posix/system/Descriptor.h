@@ -26,12 +26,13 @@ class TDescriptor {
   explicit operator bool() const { return Value >= 0; }
   // The descriptor, no longer closed by this owner.
   int Release() { return std::exchange(Value, -1); }
-
- private:
+  // Closes it before the owner goes: the reader of a pipe sees its end only
+  // once every write end is closed.
   void Close() {
     if (Value >= 0)
-      close(Value);
+      close(std::exchange(Value, -1));
   }
 
+ private:
   int Value = -1;
 };
