@@ -1,45 +1,28 @@
-// The shell's launch call with the Win32 signature and meaning, for POSIX:
+// The shell's launch call with the Win32 signature and meaning, so that the
+// application makes the one call on both systems:
 // ShellExecuteA(hwnd, "open", "command.com", params, "", SW_SHOWNORMAL)
-// starts the program and returns without waiting for it to end.
+// starts the program and returns without waiting for it to end. Only the
+// "open" operation (or none) is known.
 //
-// On POSIX the program is found in this program's own folder, then on
-// PATH (as given, then with .com, .exe, .bat); it starts detached (its own
-// session, reparented, no zombie left), with the showing states in a
-// terminal window of its own when a display is present (the desktop's
-// x-terminal-emulator, then xterm should that one end before the program
-// took its parameters; see Terminal.h), never without a window then;
-// hidden or without a display directly, with standard input from /dev/null.
-// The call returns once the program has taken its parameters, or a few
-// seconds have passed with the terminal still up (HandOverWatch.h). The parameter text, which holds
-// a password, is on no command line: it goes in a file only its owner can read, in a fresh folder
-// of the memory-backed runtime folder (XDG_RUNTIME_DIR, else /dev/shm; see HandOverFile.h for which
-// of them qualify), and the program gets --parameters-from=FILE, reads it and removes both as it
-// starts; a file works through every terminal, even one that runs its commands from a server with
-// the server's environment, and so it also carries what the program knows of drive C: (the folder
-// and the drive program), which travels in no environment. A hand-over that is not taken is removed
-// (HandOverWatch.h), and so is one whose launch was killed, by the next
-// launch. In a terminal --hold-on-error comes first. With no
-// memory-backed folder of the user's alone the launch is refused rather
-// than write the password to a disk or where another user could swap it.
-// Only the "open" operation (or none) is known.
+// On POSIX a name without a folder is looked for in this program's own
+// folder, then in the folder an installation keeps command.com in, then in
+// PATH's absolute folders, each as given and then with .com, .exe and .bat;
+// a program that someone else could have replaced is passed over
+// (ExecutableSearch.h). It starts detached, in a terminal window of its own
+// when it is shown and a display is present (Terminal.h). The parameters
+// hold a password, so they are on no command line: they are handed over in
+// a file only the user can read, in a memory-backed folder, and the launch
+// is refused where there is none (HandOverFile.h, HandOverWatch.h).
 //
-// As on Win32, a failing ShellExecuteA also sets this thread's last error
-// (GetLastError) to the reason, which can be finer than the result code:
-// arguments and environment together over the system's limit give
-// SE_ERR_OOM, since no result code means "too long", and the last error
-// ERROR_FILENAME_EXCED_RANGE, which Win32 gives for a command line too long.
+// On Windows it is the system's own call with checks of ours in front
+// (win32/shell/ShellExecute.cpp): the program is looked for as the system
+// looks for it, and a command line longer than the system takes is refused
+// before anything starts, since Wine would cut it short and start the
+// program on what is left, the redirection gone.
 //
-// On Windows it is the system's own ShellExecuteA with checks of ours in
-// front (platform/win32/shell/ShellExecute.cpp): a program named without a
-// folder is looked for as the system looks for it, this program's own
-// folder first, and one found nowhere gives ERROR_FILE_NOT_FOUND with the
-// last error DBB_ERROR_NOT_BESIDE_PROGRAM; a command line that would be
-// longer than the system takes (its limit, 32,767 UTF-16 units with the
-// terminating null, counted over the program's quoted path, a blank and the
-// parameters, as the system makes the line) gives SE_ERR_OOM and
-// ERROR_FILENAME_EXCED_RANGE, and nothing starts. Rather than trust the
-// system there: Wine cuts such a line short and starts the program on what
-// is left, the redirection gone.
+// As on Win32, a failure also sets this thread's last error, which can tell
+// more than the result code: the DBB_ERROR_ values below, and for arguments
+// over the system's limit SE_ERR_OOM with ERROR_FILENAME_EXCED_RANGE.
 #pragma once
 
 #include <cstdint>
@@ -70,11 +53,9 @@ HINSTANCE CheckShellExecuteA(const char* lpOperation, const char* lpFile, const 
 // with ERROR_FILE_NOT_FOUND: the program, named without a folder, is neither
 // beside this one nor anywhere else the system looks. On POSIX, a program
 // to be shown with a display and no terminal to show it in gives
-// ERROR_FILE_NOT_FOUND and DBB_ERROR_NO_TERMINAL, with why a terminal others
-// could change was passed over, if one was (SetLaunchFailureWords); each
-// terminal tried ending
+// ERROR_FILE_NOT_FOUND and DBB_ERROR_NO_TERMINAL; each terminal tried ending
 // before the program took its command gives SE_ERR_DDEFAIL and
-// DBB_ERROR_TERMINAL_ENDED, with the terminals' own words
+// DBB_ERROR_TERMINAL_ENDED. Both come with words of their own
 // (SetLaunchFailureWords).
 constexpr unsigned long DBB_ERROR_NO_PRIVATE_FOLDER = 0x20000001;
 constexpr unsigned long DBB_ERROR_PRIVATE_FOLDER_NOT_WRITABLE = 0x20000002;
