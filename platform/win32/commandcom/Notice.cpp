@@ -7,6 +7,7 @@
 #include "shared/commandcom/NoticeFit.h"
 #include "win32/forms/WideText.h"
 #include "win32/system/Handle.h"
+#include "win32/system/InheritedHandles.h"
 
 namespace {
 
@@ -167,15 +168,8 @@ TNoticeProcess StartNotice(const std::wstring& Program, const TNoticeText& Text,
   std::vector<HANDLE> Inherited = {Read.get()};
   if (Output)
     Inherited.push_back(Output.get());
-  SIZE_T ListSize = 0;
-  InitializeProcThreadAttributeList(nullptr, 1, 0, &ListSize);
-  std::vector<unsigned char> ListBuffer(ListSize);
-  auto* List = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(ListBuffer.data());
-  const bool Listed = InitializeProcThreadAttributeList(List, 1, 0, &ListSize);
-  if (Listed &&
-      UpdateProcThreadAttribute(List, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, Inherited.data(),
-                                Inherited.size() * sizeof(HANDLE), nullptr, nullptr))
-    Start.lpAttributeList = List;
+  const TInheritedHandles InheritOnly(std::move(Inherited));
+  Start.lpAttributeList = InheritOnly.List();
 
   std::wstring Line = L"\"" + Program + L"\" " + WideFromUtf8(NoticeSwitch);
   PROCESS_INFORMATION Started{};
@@ -185,8 +179,6 @@ TNoticeProcess StartNotice(const std::wstring& Program, const TNoticeText& Text,
       CreateProcessW(Program.c_str(), Line.data(), nullptr, nullptr, TRUE,
                      DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP | EXTENDED_STARTUPINFO_PRESENT,
                      nullptr, nullptr, &Start.StartupInfo, &Started);
-  if (Listed)
-    DeleteProcThreadAttributeList(List);
   // The copy's ends are the copy's now.
   Read.reset();
   Output.reset();

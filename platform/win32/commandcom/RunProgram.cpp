@@ -19,6 +19,7 @@
 #include "win32/forms/WideText.h"
 #include "win32/shell/CommandLineLimit.h"
 #include "win32/system/Handle.h"
+#include "win32/system/InheritedHandles.h"
 
 namespace {
 
@@ -288,25 +289,16 @@ TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, s
     if (*Each)
       Inherited.push_back(Each->get());
   }
-  SIZE_T ListSize = 0;
-  InitializeProcThreadAttributeList(nullptr, 1, 0, &ListSize);
-  std::vector<unsigned char> ListBuffer(ListSize);
-  auto* List = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(ListBuffer.data());
-  const bool Listed =
-      !Inherited.empty() && InitializeProcThreadAttributeList(List, 1, 0, &ListSize);
-  if (Listed &&
-      UpdateProcThreadAttribute(List, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, Inherited.data(),
-                                Inherited.size() * sizeof(HANDLE), nullptr, nullptr))
-    Start.lpAttributeList = List;
+  const bool Inherits = !Inherited.empty();
+  const TInheritedHandles InheritOnly(std::move(Inherited));
+  Start.lpAttributeList = InheritOnly.List();
 
   PROCESS_INFORMATION Started{};
   const bool Created =
       CreateProcessW(WideFromUtf8(Program.Path).c_str(), CommandLine.data(), nullptr, nullptr,
-                     !Inherited.empty(), CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT, nullptr,
-                     nullptr, &Start.StartupInfo, &Started);
+                     Inherits, CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
+                     &Start.StartupInfo, &Started);
   const DWORD CreateError = GetLastError();
-  if (Listed)
-    DeleteProcThreadAttributeList(List);
   if (!Created) {
     Fail(Error, CannotRunMessage(Program.Name, SystemReason(CreateError, Program.Name)));
     return {1, false};
