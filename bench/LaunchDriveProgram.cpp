@@ -12,9 +12,6 @@
 // end of the output once both runs are over.
 //
 // Usage: launch_drive_program
-#include <unistd.h>
-
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +24,7 @@
 #include <system_error>
 
 #include "app/Unit1.h"
+#include "posix/system/OwnPath.h"
 #include "shared/forms/Application.h"
 #include "shared/shell/DriveProgram.h"
 #include "shared/shell/HandOverText.h"
@@ -66,11 +64,9 @@ int main(int Argc, char* Argv[]) {
   if (std::getenv(LaunchedVariable))
     return PrintHandedOver(Argc, Argv);
 
-  char Self[PATH_MAX];
-  const ssize_t Length = readlink("/proc/self/exe", Self, sizeof Self - 1);
-  if (Length <= 0)
+  const std::optional<std::string> Self = OwnExecutablePath();
+  if (!Self)
     return Fail("cannot read /proc/self/exe.");
-  Self[Length] = '\0';
 
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   TApplication Application(Argc, Argv);
@@ -80,10 +76,10 @@ int main(int Argc, char* Argv[]) {
 
   setenv(LaunchedVariable, "1", 1);
   std::fflush(stdout);
-  const auto Code =
-      reinterpret_cast<std::intptr_t>(ShellExecuteA(nullptr, "open", Self, "/c", nullptr, SW_HIDE));
+  const auto Code = reinterpret_cast<std::intptr_t>(
+      ShellExecuteA(nullptr, "open", Self->c_str(), "/c", nullptr, SW_HIDE));
   if (Code <= 32)
-    return Fail("ShellExecuteA could not start " + std::string(Self) + " (result " +
-                std::to_string(Code) + ", last error " + std::to_string(GetLastError()) + ").");
+    return Fail("ShellExecuteA could not start " + *Self + " (result " + std::to_string(Code) +
+                ", last error " + std::to_string(GetLastError()) + ").");
   return 0;
 }
