@@ -39,14 +39,20 @@ WINE_CONSOLE_FACE="AR PL UMing TW"
 # shellcheck source=process.sh
 source "$(dirname "$WINE_SH")/process.sh"
 
-# Ends everything in the folder $1/prefix, its server last, and removes $1.
+# Ends everything in the folder $1/prefix, its server last, and removes $1
+# and the server's own folder: Debian's Wine makes that one in the temporary
+# folder, wine-XXXXXX, and names it in the prefix's file "wineserver".
 wine_prefix_remove() {
-  local dir=$1 server=${2:-}
+  local dir=$1 server=${2:-} served=
+  if [[ -r $dir/prefix/wineserver ]]; then
+    read -r served <"$dir/prefix/wineserver" || true
+  fi
   if [[ -d $dir/prefix ]]; then
     WINEPREFIX=$dir/prefix wineserver -k >/dev/null 2>&1 || true
   fi
   if [[ -n $server ]]; then stop_pid "$server" 10 || true; fi
   rm -rf "$dir"
+  if [[ $served == wine-?????? ]]; then rm -rf "${TMPDIR:-/tmp}/$served"; fi
 }
 
 wine_prefix_start() {
