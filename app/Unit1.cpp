@@ -6,6 +6,7 @@
 
 #include "Unit1Layout.h"
 #include "backup/BackupRequest.h"
+#include "shared/SecretText.h"
 #include "shared/datetime/DateTime.h"
 #include "shared/forms/Dialogs.h"
 #include "shared/shell/DosFiles.h"
@@ -58,12 +59,14 @@ void TForm1::FormCreate(TObject*) {
 // starts the command interpreter on it. Returns as soon as the interpreter
 // has been started; the dump runs on in its own window.
 void TForm1::Button2Click(TObject*) {
-  TBackupRequest Request;
-  Request.Account = Edit2->Text();
-  Request.Password = Edit3->Text();
-  Request.Host = Edit1->Text();
-  Request.Database = Edit4->Text();
-  Request.DateStamp = Edit5->Text();
+  // The password goes straight from the field into the request, with no
+  // copy on the way, and is wiped when the handler returns.
+  TBackupRequest Request{.Host = Edit1->Text(),
+                         .Account = Edit2->Text(),
+                         .Password = Edit3->Text(),
+                         .Database = Edit4->Text(),
+                         .DateStamp = Edit5->Text()};
+  const TWipeAtExit PasswordWipe(Request.Password);
 
   if (const std::optional<TBackupRefusal> Refused = CheckBackupRequest(Request)) {
     ShowMessage(BackupRefusalMessage(*Refused));
@@ -76,9 +79,9 @@ void TForm1::Button2Click(TObject*) {
   // nobody is asked to replace a file by a backup that cannot start. (A
   // drive folder that fails its checks holds no file to ask about here;
   // command.com names the folder in its window.)
-  const std::string Parameters = BuildLaunchParameters(Request);
+  const TSecretText Parameters = TSecretText::Taking(BuildLaunchParameters(Request));
   std::intptr_t Result =
-      ResultCode(CheckShellExecuteA("open", "command.com", Parameters.c_str(), "", SW_SHOWNORMAL));
+      ResultCode(CheckShellExecuteA("open", "command.com", Parameters.CStr(), "", SW_SHOWNORMAL));
 
   // A file of the same name may be a good backup from earlier today. The
   // interpreter replaces it only once the new dump has completed and keeps
@@ -92,7 +95,7 @@ void TForm1::Button2Click(TObject*) {
 
   if (Result > 32)
     Result = ResultCode(
-        ShellExecuteA(nullptr, "open", "command.com", Parameters.c_str(), "", SW_SHOWNORMAL));
+        ShellExecuteA(nullptr, "open", "command.com", Parameters.CStr(), "", SW_SHOWNORMAL));
   if (Result <= 32)
     ShowMessage("無法啟動命令直譯器 command.com，備份沒有執行。\n原因：" +
                 DescribeShellExecuteError(Result, GetLastError()));

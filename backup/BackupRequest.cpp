@@ -210,12 +210,44 @@ std::string BuildDumpFileName(const TBackupRequest& Request, const std::string& 
   return DumpFolder + Request.Database + Request.DateStamp + Extension;
 }
 
+namespace {
+
+// Prefix and the dump command, in one buffer sized first: a string that
+// grows leaves what it held, the password too, behind in freed memory.
+std::string ComposeDumpCommand(std::string_view Prefix, const TBackupRequest& Request,
+                               const std::string& Extension, bool MaskPassword) {
+  const std::string Mask =
+      MaskPassword ? std::string(CharacterCount(Request.Password), '*') : std::string();
+  const std::string File = BuildDumpFileName(Request, Extension);
+  const std::string_view Pieces[] = {
+      Prefix,
+      DumpToolPath,
+      DumpOptions,
+      " -u ",
+      Request.Account,
+      " -p",
+      MaskPassword ? std::string_view(Mask) : std::string_view(Request.Password),
+      " -h ",
+      Request.Host,
+      " ",
+      Request.Database,
+      " > ",
+      File};
+  std::size_t Size = 0;
+  for (const std::string_view Piece : Pieces)
+    Size += Piece.size();
+  std::string Command;
+  Command.reserve(Size);
+  for (const std::string_view Piece : Pieces)
+    Command.append(Piece);
+  return Command;
+}
+
+}  // namespace
+
 std::string BuildDumpCommand(const TBackupRequest& Request, const std::string& Extension,
                              bool MaskPassword) {
-  const std::string Password =
-      MaskPassword ? std::string(CharacterCount(Request.Password), '*') : Request.Password;
-  return DumpToolPath + DumpOptions + " -u " + Request.Account + " -p" + Password + " -h " +
-         Request.Host + " " + Request.Database + " > " + BuildDumpFileName(Request, Extension);
+  return ComposeDumpCommand({}, Request, Extension, MaskPassword);
 }
 
 std::string BuildPreviewText(const TBackupRequest& Request) {
@@ -223,5 +255,5 @@ std::string BuildPreviewText(const TBackupRequest& Request) {
 }
 
 std::string BuildLaunchParameters(const TBackupRequest& Request) {
-  return InterpreterSwitch + BuildDumpCommand(Request, LaunchExtension, false);
+  return ComposeDumpCommand(InterpreterSwitch, Request, LaunchExtension, false);
 }

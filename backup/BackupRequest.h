@@ -91,4 +91,6 @@ std::string BuildDumpCommand(const TBackupRequest& Request, const std::string& E
 std::string BuildPreviewText(const TBackupRequest& Request);
 
 // "/c " and the dump command with the password in clear and the ".sql" ending.
+// Made at its final size, as the dump command is: no copy of the password
+// is left behind but the text returned, which the caller wipes.
 std::string BuildLaunchParameters(const TBackupRequest& Request);

@@ -88,12 +88,34 @@ processes_of_drive() {
 
 process_name() { cat "/proc/$1/comm" 2>/dev/null || true; }
 
+# True when process $1 is the copy of command.com for Windows that shows
+# the notice at a command's end ("command.com /notice"): it outlives the
+# command and its console by design.
+is_notice_copy() {
+  local line
+  # Wine's command lines end in a run of NULs.
+  line=$(tr -s '\0' ' ' <"/proc/$1/cmdline" 2>/dev/null) || return 1
+  [[ ${line% } == *"command.com /notice" ]]
+}
+
 # Process ids, one per line, of the command.com processes started with
-# drive C: at $1 that run.
+# drive C: at $1 that run, the notice's copies left out.
 interpreter_pids() {
   local pid
   for pid in $(processes_of_drive "$1"); do
-    [[ "$(process_name "$pid")" == command.com ]] && proc_alive "$pid" && echo "$pid"
+    [[ "$(process_name "$pid")" == command.com ]] && proc_alive "$pid" &&
+      ! is_notice_copy "$pid" && echo "$pid"
+  done
+  return 0
+}
+
+# Process ids, one per line, of the notice's copies of command.com
+# started with drive C: at $1 that run.
+notice_pids() {
+  local pid
+  for pid in $(processes_of_drive "$1"); do
+    [[ "$(process_name "$pid")" == command.com ]] && proc_alive "$pid" &&
+      is_notice_copy "$pid" && echo "$pid"
   done
   return 0
 }
@@ -158,11 +180,14 @@ terminal_log() {
 # The lines a terminal's log $1 leaves on the screen: a carriage return goes
 # back to the start of its line, ESC [ K erases from there to the end, so a
 # line redrawn in place (command.com's progress) shows as it was last drawn
-# and an erased one not at all. Other escapes are kept as they are.
+# and an erased one not at all. A title sequence (ESC ] ... BEL or ESC \)
+# shows nothing, also when the log ends inside one. Other escapes are kept
+# as they are.
 render_terminal_log() {
   perl -CSD -ne '
     no warnings "utf8"; # a log read while it grows may end inside a character
     chomp;
+    s/\e\][^\a\e]*(?:\a|\e\\|$)//g;
     my ($column, @cells) = (0);
     for my $piece (split /(\r|\e\[0?K)/) {
       if ($piece eq "\r") { $column = 0 }

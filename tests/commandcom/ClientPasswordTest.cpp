@@ -207,9 +207,9 @@ TEST(ClientPassword, TheClientReadsThePasswordBack) {
   };
   for (const std::string& Password : Passwords) {
     SCOPED_TRACE(Password.substr(0, 40));
-    const std::optional<std::string> Text = ClientPasswordLines(Password);
+    const std::optional<TSecretText> Text = ClientPasswordLines(Password);
     ASSERT_TRUE(Text.has_value());
-    const TProcessResult Result = PrintDefaults(*Text);
+    const TProcessResult Result = PrintDefaults(std::string(*Text));
     EXPECT_EQ(Result.Status, 0);
     EXPECT_EQ(Result.Err, "");
     EXPECT_EQ(Result.Out,

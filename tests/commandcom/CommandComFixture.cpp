@@ -71,9 +71,9 @@ TProcessSpec CommandComTest::Spec(const std::vector<std::string>& Arguments,
 }
 
 std::string CommandComTest::HandOverText(const std::string& Parameters) const {
-  return EncodeHandOver(
-      {Parameters, DriveC,
-       TDriveProgram{"c:\\mysql\\bin\\mysqldump", {"mysqldump", "mariadb-dump"}}});
+  return std::string(
+      EncodeHandOver({Parameters, DriveC,
+                      TDriveProgram{"c:\\mysql\\bin\\mysqldump", {"mysqldump", "mariadb-dump"}}}));
 }
 
 std::vector<std::string> CommandComTest::HandOver(const std::string& Parameters, bool HoldOnError) {

@@ -179,6 +179,34 @@ echo "an error line" >&2)");
   EXPECT_EQ(ReadFile(DriveC + "/out.sql"), std::string(1234567, '\0'));
 }
 
+struct TTitleCase {
+  const char* Name;
+  const char* Parameters;
+  bool OwnWindow;  // started as a launch starts it in a terminal
+  std::string Screen;
+};
+
+// In a window of its own command.com titles it before anything else, with
+// xterm's sequence, as the launch would; a terminal it was started in by
+// hand keeps its title.
+TEST_F(CommandComTest, TitlesItsOwnWindowByTheFileItWrites) {
+  const std::string Real = std::filesystem::canonical(DriveC).string();
+  const std::vector<TTitleCase> Cases = {
+      {"a window of its own", R"(/c status 0 -psecret > c:\titled.txt)", true,
+       "\033]0;command.com > c:\\titled.txt\ac:\\titled.txt = " + Real + "/titled.txt\n\n"},
+      {"no file", "/c status 0 -psecret", true, "\033]0;command.com\a\n"},
+      {"started by hand", R"(/c status 0 -psecret > c:\untitled.txt)", false,
+       "c:\\untitled.txt = " + Real + "/untitled.txt\n\n"},
+  };
+  for (const TTitleCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    TTerminalRun Run(Spec(HandOver(Case.Parameters, Case.OwnWindow), {}));
+    ASSERT_TRUE(Run.ReadToEnd());
+    EXPECT_EQ(Run.Wait(), 0);
+    EXPECT_EQ(Rendered(Run.Output), Case.Screen);
+  }
+}
+
 // A program reading a password turns the echo off; command.com asks the
 // terminal itself. Neither a pipe nor a closed descriptor is a terminal.
 TEST(TerminalEcho, TellsWhenATerminalHidesTheTyping) {

@@ -566,7 +566,8 @@ TEST_F(ShellExecuteTest, RemovesHandOversThatNoLiveLaunchHolds) {
 
   // Another launch, whose program takes its hand-over at once.
   const std::string Taker = Scratch.Path() + "/taker";
-  WriteScript(Taker, R"(f=${1#--parameters-from=}; /bin/rm -r "${f%/*}"; : > "$0.ran")");
+  // It tells that it ran before it takes the hand-over, which ends the launch.
+  WriteScript(Taker, R"(f=${1#--parameters-from=}; : > "$0.ran"; /bin/rm -r "${f%/*}")");
   EXPECT_GT(Code(ShellExecuteA(nullptr, "open", Taker.c_str(), "/c x", Here.c_str(), SW_HIDE)), 32);
   EXPECT_TRUE(std::filesystem::exists(Taker + ".ran"));
   EXPECT_FALSE(std::filesystem::exists(Killed.Folder));
@@ -650,10 +651,42 @@ TEST(LaunchTitle, ShowsTheFileAndTheRedirectionsOnly) {
       {"a syntax error", "/c x -psecret >", "command.com"},
       {"not a /c command", "-psecret > x", "command.com"},
       {"no parameters", nullptr, "command.com"},
+      {"a title sequence of its own in a target",
+       "/c x -psecret > \"c:\\g\033]0;evil\a\x9c\xc2\x9ch.sql\"",
+       R"(command.com > c:\g]0;evilh.sql)"},
   };
   for (const TTitleCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
     EXPECT_EQ(LaunchTitle("command.com", Case.Parameters), Case.Title);
+  }
+}
+
+struct TControlCase {
+  const char* Name;
+  std::string Text;
+  std::string Kept;
+};
+
+// A terminal takes a control character in a title as a command of its own,
+// C1 ones and stray bytes included where it reads UTF-8.
+TEST(WithoutControlCharacters, LeavesOutWhatATerminalWouldObey) {
+  // Letters past "f", so that no \x escape runs on into them.
+  const std::vector<TControlCase> Cases = {
+      {"plain text", R"(command.com > c:\shop.sql)", R"(command.com > c:\shop.sql)"},
+      {"C0 controls and DEL", "g\x01\th\ni\rj\033k\al\x7fm", "ghijklm"},
+      {"C1 controls as UTF-8: CSI, ST, OSC", "g\xc2\x9bh\xc2\x9ci\xc2\x9dj", "ghij"},
+      {"C1 controls as bytes", "g\x9bh\x9ci", "ghi"},
+      {"the letters beside them kept", "\xc2\xa0\xc2\x80\xc3\xa9", "\xc2\xa0\xc3\xa9"},
+      {"Chinese, Greek and U+2028 kept", "備份 αβ \xe2\x80\xa8", "備份 αβ \xe2\x80\xa8"},
+      {"an overlong ESC", "g\xc0\x9bh", "gh"},
+      {"a character cut short", "g\xe5\x82h\xe5", "gh"},
+      {"a surrogate and past U+10FFFF", "g\xed\xa0\x80h\xf4\x90\x80\x80i", "ghi"},
+      {"four bytes kept", "g\xf0\x9f\x98\x80h", "g\xf0\x9f\x98\x80h"},
+      {"nothing", "", ""},
+  };
+  for (const TControlCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    EXPECT_EQ(WithoutControlCharacters(Case.Text), Case.Kept);
   }
 }
 

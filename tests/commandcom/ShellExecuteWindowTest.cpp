@@ -121,7 +121,9 @@ echo ran; : > "$1.ran"; exit "$2")");
 
 TEST_F(ShellExecuteWindowTest, ShowsTheCommandInATerminalThatClosesOnSuccess) {
   const std::string PidFile = Scratch.Path() + "/pid";
-  const std::string Parameters = "/c finish " + PidFile + " 0 -psecret > c:\\ok.txt";
+  // A password no folder of the tree's would be named.
+  const std::string Password = "pw-Q7tX2k";
+  const std::string Parameters = "/c finish " + PidFile + " 0 -p" + Password + " > c:\\ok.txt";
   const HINSTANCE Result = ShellExecuteA(nullptr, "open", "command.com", Parameters.c_str(),
                                          Here.c_str(), SW_SHOWNORMAL);
   ASSERT_GT(reinterpret_cast<std::intptr_t>(Result), 32);
@@ -135,8 +137,8 @@ TEST_F(ShellExecuteWindowTest, ShowsTheCommandInATerminalThatClosesOnSuccess) {
   ASSERT_TRUE(Stat);
   const std::string TerminalLine = ReadFile("/proc/" + std::to_string(Stat->Parent) + "/cmdline");
   EXPECT_NE(TerminalLine.find(Title), std::string::npos);
-  EXPECT_EQ(TerminalLine.find("secret"), std::string::npos);
-  EXPECT_EQ(ReadFile("/proc/" + std::to_string(CommandCom) + "/cmdline").find("secret"),
+  EXPECT_EQ(TerminalLine.find(Password), std::string::npos);
+  EXPECT_EQ(ReadFile("/proc/" + std::to_string(CommandCom) + "/cmdline").find(Password),
             std::string::npos);
 
   WriteFile(PidFile + ".go", "");
@@ -180,6 +182,34 @@ TEST_F(ShellExecuteWindowTest, KeepsTheTerminalOpenOnFailureUntilEnter) {
   EXPECT_FALSE(std::filesystem::exists(DriveC + "/fail.txt"));
 }
 
+// A terminal that takes no title from its command line still shows the
+// launch's: command.com titles its own window. The stand-in drops -T and
+// runs the command in a real xterm, which would be titled "command.com".
+TEST_F(ShellExecuteWindowTest, TitlesAWindowWhoseTerminalTakesNoTitle) {
+  const std::string StandIn = Scratch.Path() + "/terminals/untitled";
+  WriteScript(StandIn,
+              R"(while [ "$1" != -e ]; do shift; done; shift; exec /usr/bin/xterm -e "$@")");
+  std::filesystem::remove(Bin + "/x-terminal-emulator");
+  std::filesystem::create_symlink(StandIn, Bin + "/x-terminal-emulator");
+  const std::string PidFile = Scratch.Path() + "/pid";
+  const std::string Parameters = "/c finish " + PidFile + " 0 -psecret > c:\\titled.txt";
+  const HINSTANCE Result = ShellExecuteA(nullptr, "open", "command.com", Parameters.c_str(),
+                                         Here.c_str(), SW_SHOWNORMAL);
+  ASSERT_GT(reinterpret_cast<std::intptr_t>(Result), 32);
+
+  const pid_t CommandCom = CommandComOf(PidFile);
+  ASSERT_GT(CommandCom, 0);
+  const std::optional<TProcessStat> Stat = ReadProcessStat(CommandCom);
+  ASSERT_TRUE(Stat);
+  EXPECT_EQ(ReadFile("/proc/" + std::to_string(Stat->Parent) + "/cmdline").find("-T"),
+            std::string::npos);
+  EXPECT_TRUE(WaitUntil([&] { return WindowMapped("command.com > c:\\titled.txt"); },
+                        std::chrono::seconds(20)));
+  WriteFile(PidFile + ".go", "");
+  EXPECT_TRUE(WaitUntil([&] { return HasEnded(CommandCom); }, std::chrono::seconds(20)));
+  EXPECT_EQ(ReadFile(DriveC + "/titled.txt"), "ran\n");
+}
+
 // A terminal planted in the folder the program runs in, which an empty PATH
 // entry names, is never started: it would be handed the parameters.
 TEST_F(ShellExecuteWindowTest, NeverStartsATerminalFromTheCurrentFolder) {
@@ -213,6 +243,37 @@ while [ "$1" != -e ]; do shift; done; shift; exec "$@")");
   WriteFile(PidFile + ".go", "");
   EXPECT_TRUE(WaitUntil([&] { return HasEnded(CommandCom); }, std::chrono::seconds(20)));
   EXPECT_EQ(ReadFile(DriveC + "/chosen.txt"), "ran\n");
+}
+
+// A terminal only in a folder of another user's is passed over: the launch,
+// and its check before any question, are refused, naming that folder.
+TEST_F(ShellExecuteWindowTest, NamesTheFolderOfATerminalItPassesOver) {
+  const std::string Planted = Scratch.Path() + "/planted";
+  WriteScript(Planted + "/x-terminal-emulator", "exit 0");
+  std::filesystem::permissions(Planted, std::filesystem::perms::all);
+  ASSERT_EQ(chown(Planted.c_str(), 65534, 65534), 0);
+  setenv("PATH", Planted.c_str(), 1);
+  const std::string Expected =
+      "找不到可以開啟視窗的終端機：搜尋路徑上沒有 x-terminal-emulator，也沒有 xterm。請安裝 "
+      "Debian 套件 xterm（sudo apt install xterm）。\nNo terminal was found to open a window in: "
+      "neither x-terminal-emulator nor xterm is on the search path. Install the Debian package "
+      "xterm (sudo apt install xterm).\n通往 " +
+      Planted + "/x-terminal-emulator 的資料夾 " + Planted +
+      " 屬於其他使用者，所以不執行這個程式；請把該資料夾從 PATH 中移除。\nThe folder " + Planted +
+      " on the way to " + Planted +
+      "/x-terminal-emulator belongs to another user, so that program is not run; remove the "
+      "folder from PATH.";
+  const char* Parameters = "/c finish x 0 > c:\\planted.txt";
+  const auto Checked = reinterpret_cast<std::intptr_t>(
+      CheckShellExecuteA("open", "command.com", Parameters, Here.c_str(), SW_SHOWNORMAL));
+  EXPECT_EQ(Checked, ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(DescribeShellExecuteError(Checked, GetLastError()), Expected);
+  SetLastError(0);
+  const auto Result = reinterpret_cast<std::intptr_t>(
+      ShellExecuteA(nullptr, "open", "command.com", Parameters, Here.c_str(), SW_SHOWNORMAL));
+  EXPECT_EQ(Result, ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(DescribeShellExecuteError(Result, GetLastError()), Expected);
+  EXPECT_FALSE(std::filesystem::exists(DriveC + "/planted.txt"));
 }
 
 struct TStandInCase {

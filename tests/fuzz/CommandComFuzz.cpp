@@ -61,7 +61,7 @@ void RequireSoundHandover(const std::vector<std::string>& Words) {
   }
   if (!Taken.Password)
     return;
-  const std::optional<std::string> File = ClientPasswordLines(*Taken.Password);
+  const std::optional<TSecretText> File = ClientPasswordLines(*Taken.Password);
   if (!File)
     return;
   const std::string_view Text = *File;

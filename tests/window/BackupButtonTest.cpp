@@ -20,8 +20,12 @@
 
 #include "app/Unit1.h"
 #include "backup/BackupRequest.h"
+#include "posix/shell/HandOverFile.h"
+#include "posix/shell/LaunchHandOver.h"
 #include "qt/forms/QtNative.h"
+#include "shared/shell/HandOverText.h"
 #include "shared/shell/ShellApi.h"
+#include "tests/common/SecretMemoryWatch.h"
 #include "tests/common/TestFiles.h"
 #include "tests/window/ModalBoxes.h"
 
@@ -147,6 +151,34 @@ TEST_F(BackupButton, PreviewsTheMaskedCommandThenLaunchesTheInterpreter) {
   ExpectChecked({Expected(Example)});
   EXPECT_EQ(Fields().Password, "s3cret!");  // the fields keep their texts
   EXPECT_TRUE(NativeWidget(*Form.Button2)->isEnabled());
+}
+
+// The parameters hold the password: the launch writes them into its
+// hand-over, and every buffer that held them, the one the launch was given
+// included, is wiped before it goes.
+TEST_F(BackupButton, WipesTheParametersOnceTheHandOverIsWritten) {
+  const TSecretMemoryWatch Watch;
+  const char* Given = nullptr;
+  std::optional<THandOver> Written;
+  SetShellExecuteHook(
+      [&](HWND, const char*, const char*, const char* Parameters, const char*, int) {
+        Given = Parameters;
+        THandOverFile File;
+        if (!WriteLaunchHandOver(Parameters, File))
+          Written = DecodeHandOver(ReadFile(File.Path()));
+        return reinterpret_cast<HINSTANCE>(42);  // NOLINT(performance-no-int-to-ptr)
+      });
+  Type(Example);
+  Press({PressEnter});
+  const std::vector<std::string> GivenBack = Watch.Story();
+  const std::vector<std::string> ParametersGivenBack = Watch.StoryOf(Given);
+  ASSERT_TRUE(Written.has_value());
+  EXPECT_EQ(Written->Parameters, BuildLaunchParameters(Example));
+  const std::string Parameters = std::to_string(BuildLaunchParameters(Example).size() + 1);
+  const std::string HandOver = std::to_string(EncodeHandOver(*Written).Size() + 1);
+  EXPECT_EQ(ParametersGivenBack, std::vector<std::string>{Parameters + " bytes wiped"});
+  EXPECT_EQ(GivenBack,
+            (std::vector<std::string>{HandOver + " bytes wiped", Parameters + " bytes wiped"}));
 }
 
 TEST_F(BackupButton, EveryWayOfClosingThePreviewLaunches) {

@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +18,7 @@
 #include "posix/shell/DrivePrepare.h"
 #include "posix/shell/DriveRoot.h"
 #include "shared/Error.h"
+#include "shared/SecretText.h"
 #include "shared/commandcom/CommandMessages.h"
 
 namespace {
@@ -26,7 +26,7 @@ namespace {
 // A pipe holding Text, its write end closed: the reader gets Text, then
 // the end. The pipe is made large enough first, so writing never waits for
 // a reader that has not started yet.
-int PipeHolding(const std::string& Text, std::string* Error) {
+int PipeHolding(std::string_view Text, std::string* Error) {
   int Ends[2];
   if (pipe2(Ends, O_CLOEXEC) != 0) {
     Fail(Error, CannotHandOverPasswordMessage(std::strerror(errno)));
@@ -154,28 +154,24 @@ std::optional<TClientStart> PrepareClientStart(const std::string& Program,
                                                std::string* Error) {
   TClientWords Taken = TakeClientPassword(Words);
   TClientStart Start;
-  if (Taken.Password && !Taken.OptionFiles.NoDefaults &&
-      !ReadsItsOptionFiles(Program, Words, Taken.OptionFiles.End, Error)) {
-    std::fill(Taken.Password->begin(), Taken.Password->end(), '\0');
-    return std::nullopt;
-  }
   if (Taken.Password) {
-    std::optional<std::string> Text = OptionFileIncluding(Taken.OptionFiles, Words.front(), Error);
-    std::optional<std::string> Lines =
-        Text ? ClientPasswordLines(*Taken.Password) : std::optional<std::string>();
-    std::fill(Taken.Password->begin(), Taken.Password->end(), '\0');
-    if (!Text)
+    const TWipeAtExit PasswordWipe(*Taken.Password);
+    if (!Taken.OptionFiles.NoDefaults &&
+        !ReadsItsOptionFiles(Program, Words, Taken.OptionFiles.End, Error))
       return std::nullopt;
+    const std::optional<std::string> Inclusions =
+        OptionFileIncluding(Taken.OptionFiles, Words.front(), Error);
+    if (!Inclusions)
+      return std::nullopt;
+    const std::optional<TSecretText> Lines = ClientPasswordLines(*Taken.Password);
     if (!Lines) {
       Fail(Error, PasswordTooLongMessage(Words.front()));
       return std::nullopt;
     }
-    // Room first: a reallocation would leave a copy of the password in freed memory.
-    Text->reserve(Text->size() + Lines->size());
-    Text->append(*Lines);
-    std::fill(Lines->begin(), Lines->end(), '\0');
-    Start.OptionFile = PipeHolding(*Text, Error);
-    std::fill(Text->begin(), Text->end(), '\0');
+    TSecretText Text(Inclusions->size() + Lines->Size());
+    Text.Append(*Inclusions);
+    Text.Append(*Lines);
+    Start.OptionFile = PipeHolding(Text, Error);
     if (Start.OptionFile < 0)
       return std::nullopt;
     Start.Arguments.push_back("--defaults-file=/dev/fd/" + std::to_string(Start.OptionFile));

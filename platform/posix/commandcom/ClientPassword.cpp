@@ -204,32 +204,38 @@ TClientWords TakeClientPassword(const std::vector<std::string>& Words) {
   return Result;
 }
 
-std::optional<std::string> ClientPasswordLines(const std::string& Password) {
-  std::string Line = "password=\"";
+std::optional<TSecretText> ClientPasswordLines(const std::string& Password) {
+  constexpr std::string_view Group = "[client]\n";
+  constexpr std::string_view Start = "password=\"";
+  // Room for every character escaped: the text never moves as it grows.
+  TSecretText Lines(Group.size() + Start.size() + 2 * Password.size() + 2);
+  Lines.Append(Group);
+  Lines.Append(Start);
   for (char c : Password) {
     switch (c) {
       case '\0':
         return std::nullopt;
       case '\\':
       case '"':
-        Line += '\\';
-        Line += c;
+        Lines.Append('\\');
+        Lines.Append(c);
         break;
       case '\t':
-        Line += "\\t";
+        Lines.Append("\\t");
         break;
       case '\r':
-        Line += "\\r";
+        Lines.Append("\\r");
         break;
       case '\n':
-        Line += "\\n";
+        Lines.Append("\\n");
         break;
       default:
-        Line += c;
+        Lines.Append(c);
     }
   }
-  Line += '"';
-  if (Line.size() > MaxOptionFileLine)
+  Lines.Append('"');
+  if (Lines.Size() - Group.size() > MaxOptionFileLine)
     return std::nullopt;
-  return "[client]\n" + Line + "\n";
+  Lines.Append('\n');
+  return Lines;
 }

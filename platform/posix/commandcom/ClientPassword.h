@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "posix/commandcom/ClientOptionFiles.h"
+#include "shared/SecretText.h"
 
 struct TClientWords {
   // The program's words (its name first) with the password words taken
@@ -59,4 +60,4 @@ TClientWords TakeClientPassword(const std::vector<std::string>& Words);
 // backslash, tab, carriage return and newline as \t, \r and \n. Nothing
 // when the password line would be longer than MaxOptionFileLine, or
 // Password holds a NUL, which ends the line for the client.
-std::optional<std::string> ClientPasswordLines(const std::string& Password);
+std::optional<TSecretText> ClientPasswordLines(const std::string& Password);

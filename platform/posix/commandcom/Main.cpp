@@ -13,6 +13,9 @@
 // waits for Enter so its error stays readable, under a note that says what
 // became of the file it was to replace.
 //
+// In a window of its own it titles the window by the file it writes, as
+// the launch does.
+//
 // command.com never prints its parameters or the command: they hold a
 // password. It knows no built-in commands, pipes or command chaining.
 #include <sys/stat.h>
@@ -30,13 +33,16 @@
 #include "posix/commandcom/PosixCommandSystem.h"
 #include "posix/commandcom/StopSignals.h"
 #include "posix/commandcom/TakeHandOver.h"
+#include "posix/commandcom/TerminalWrite.h"
 #include "posix/shell/DrivePath.h"
 #include "posix/shell/DrivePrepare.h"
 #include "posix/shell/DriveRoot.h"
+#include "shared/SecretText.h"
 #include "shared/commandcom/CommandMessages.h"
 #include "shared/commandcom/CommandRun.h"
 #include "shared/shell/CommandLine.h"
 #include "shared/shell/LaunchProtocol.h"
+#include "shared/shell/LaunchTitle.h"
 
 namespace {
 
@@ -74,6 +80,15 @@ TInvocation TakeParameters(int argc, char** argv) {
     Invocation.Parameters += argv[i];
   }
   return Invocation;
+}
+
+// A window of its own is titled by what runs, as the launch titles it: not
+// every terminal takes a title from its command line. A terminal that is
+// not its own (started by hand) keeps its title.
+void TitleOwnWindow(const TInvocation& Invocation) {
+  if (Invocation.HoldOnError && isatty(STDERR_FILENO) == 1)
+    WriteToTerminal(STDERR_FILENO,
+                    TitleSequence(LaunchTitle("command.com", Invocation.Parameters.c_str())));
 }
 
 struct TCommandResult {
@@ -132,9 +147,10 @@ void SettleReplaced(const TRunOutcome& Outcome, TCommandResult* Result) {
 TCommandResult RunCommand(const std::string& Parameters) {
   TCommandResult Result;
   std::string Error;
-  const std::optional<TCommand> Parsed = CommandOf(Parameters, &Error);
+  std::optional<TCommand> Parsed = CommandOf(Parameters, &Error);
   if (!Parsed)
     return Fail(Result, Error);
+  const TWipeAtExit CommandWipe(*Parsed);
   // Shown, and otherwise ignored: a command that does not use drive C:
   // still runs, and one that does reports its own failure.
   std::string DriveError;
@@ -193,7 +209,9 @@ void WaitForEnter() {
 
 int main(int argc, char** argv) {
   HoldStopSignals();
-  const TInvocation Invocation = TakeParameters(argc, argv);
+  TInvocation Invocation = TakeParameters(argc, argv);
+  const TWipeAtExit ParametersWipe(Invocation.Parameters);
+  TitleOwnWindow(Invocation);
   const bool HoldOnError = Invocation.HoldOnError;
   const TCommandResult Result = Invocation.Error.empty() ? RunCommand(Invocation.Parameters)
                                                          : Fail(TCommandResult{}, Invocation.Error);

@@ -10,11 +10,15 @@
 #include "posix/commandcom/ProgramLookup.h"
 #include "posix/shell/DrivePath.h"
 #include "shared/Error.h"
+#include "shared/SecretText.h"
 #include "shared/shell/CommandLine.h"
 
+// Its words may hold the password of a program that is no client.
 TPosixCommandSystem::~TPosixCommandSystem() {
   if (Program.Inherited >= 0)
     close(Program.Inherited);
+  for (std::string& Argument : Program.Arguments)
+    WipeSecret(Argument);
 }
 
 bool TPosixCommandSystem::FindProgram(const TCommand& Command, std::string* Error) {

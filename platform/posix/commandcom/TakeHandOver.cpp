@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "shared/Error.h"
+#include "shared/SecretText.h"
 #include "shared/commandcom/CommandMessages.h"
 #include "shared/shell/LaunchProtocol.h"
 
@@ -65,13 +66,15 @@ void RemoveFolder(const std::string& Parent, const std::string& Name, const stru
     unlinkat(Holder.Get(), Name.c_str(), AT_REMOVEDIR);
 }
 
-bool ReadAll(int Descriptor, std::string* Text) {
-  char Buffer[65536];
+// Into Text, which holds the password; the buffer on the way is wiped.
+bool ReadAll(int Descriptor, TSecretText* Text) {
+  char Buffer[4096];
   ssize_t Got;
   while ((Got = read(Descriptor, Buffer, sizeof Buffer)) > 0 || (Got < 0 && errno == EINTR)) {
     if (Got > 0)
-      Text->append(Buffer, static_cast<std::size_t>(Got));
+      Text->Append(std::string_view(Buffer, static_cast<std::size_t>(Got)));
   }
+  WipeSecret(Buffer, sizeof Buffer);
   return Got == 0;
 }
 
@@ -124,11 +127,11 @@ std::optional<THandOver> TakeHandOver(const std::string& Path, std::string* Erro
     return Refuse(Error, Path, THandOverFault::Linked, 0,
                   static_cast<unsigned long>(FileStatus.st_nlink));
 
-  std::string Text;
+  // Room for the whole file first, so that the text is not moved as it grows.
+  TSecretText Text(static_cast<std::size_t>(FileStatus.st_size));
   if (!ReadAll(File.Get(), &Text))
     return CannotRead(Error, Path);
   std::optional<THandOver> HandOver = DecodeHandOver(Text);
-  std::fill(Text.begin(), Text.end(), '\0');
   if (!HandOver)
     return Refuse(Error, Path, THandOverFault::NotAHandOver);
   return HandOver;

@@ -6,6 +6,12 @@
 #include <cerrno>
 #include <optional>
 
+#include "shared/shell/LaunchTitle.h"
+
+std::string TitleSequence(std::string_view Title) {
+  return "\033]0;" + WithoutControlCharacters(Title) + "\a";
+}
+
 bool WriteToTerminal(int Terminal, std::string_view Text) {
   std::size_t Done = 0;
   while (Done < Text.size()) {

@@ -3,9 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "shared/commandcom/ProgressLine.h"
+
+// What titles the window of the terminal it is written to: xterm's OSC 0
+// (the window's title and its icon's) ended by BEL, which every terminal
+// Debian ships reads, with Title's control characters left out.
+std::string TitleSequence(std::string_view Title);
 
 // Writes all of Text to Terminal; false once nobody reads it any more.
 bool WriteToTerminal(int Terminal, std::string_view Text);

@@ -84,17 +84,20 @@ TOutcome HandOverRefused(THandOverFailure Failure) {
   return Refused(SE_ERR_OUT_OF_RESOURCES);
 }
 
-std::optional<std::vector<TTerminal>> LaunchTerminals(int ShowCommand) {
+std::optional<std::vector<TTerminal>> LaunchTerminals(int ShowCommand, std::string* PassedOver) {
   const auto IsSet = [](const char* Name) {
     const char* Value = std::getenv(Name);
     return Value && *Value;
   };
   if (ShowCommand == SW_HIDE || (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")))
     return std::nullopt;
-  return TerminalCandidates(PathFolders());
+  return TerminalCandidates(PathFolders(), PassedOver);
 }
 
-TOutcome NoTerminalRefused() { return {ERROR_FILE_NOT_FOUND, DBB_ERROR_NO_TERMINAL}; }
+TOutcome NoTerminalRefused(std::string PassedOver) {
+  SetLaunchFailureWords(std::move(PassedOver));
+  return {ERROR_FILE_NOT_FOUND, DBB_ERROR_NO_TERMINAL};
+}
 
 TLaunchCheck CheckLaunch(const char* Operation, const char* File) {
   if (Operation && *Operation && strcasecmp(Operation, "open") != 0)
@@ -110,9 +113,11 @@ HINSTANCE CheckShellExecuteA(const char* lpOperation, const char* lpFile, const 
   if (CheckHook())
     return CheckHook()(lpOperation, lpFile, lpParameters, lpDirectory, nShowCmd);
   TOutcome Outcome = CheckLaunch(lpOperation, lpFile).Outcome;
-  if (const std::optional<std::vector<TTerminal>> Terminals = LaunchTerminals(nShowCmd);
+  std::string PassedOver;
+  if (const std::optional<std::vector<TTerminal>> Terminals =
+          LaunchTerminals(nShowCmd, &PassedOver);
       Outcome.Code > 32 && Terminals && Terminals->empty())
-    Outcome = NoTerminalRefused();
+    Outcome = NoTerminalRefused(std::move(PassedOver));
   // The parameters travel in a hand-over, which the launch writes where
   // this empty one can go (removed at once), unless that fills up meanwhile.
   if (Outcome.Code > 32 && lpParameters && *lpParameters) {

@@ -37,6 +37,9 @@ TLaunchCheck CheckLaunch(const char* Operation, const char* File);
 // The terminals to show a program in for ShowCommand, in the order they are
 // tried (TerminalCandidates); nothing when it runs without a window: hidden,
 // or with no display to show one on. None at all refuses the launch, with
-// NoTerminalRefused(): a program to be shown never runs without a window.
-std::optional<std::vector<TTerminal>> LaunchTerminals(int ShowCommand);
-TOutcome NoTerminalRefused();
+// NoTerminalRefused(PassedOver): a program to be shown never runs without a
+// window. An empty *PassedOver is set to why the first terminal others could
+// change was passed over, which the refusal's reason ends with.
+std::optional<std::vector<TTerminal>> LaunchTerminals(int ShowCommand,
+                                                      std::string* PassedOver = nullptr);
+TOutcome NoTerminalRefused(std::string PassedOver);

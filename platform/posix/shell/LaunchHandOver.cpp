@@ -1,11 +1,11 @@
 #include "posix/shell/LaunchHandOver.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
 #include "posix/shell/DriveRoot.h"
 #include "posix/shell/ExecutableSearch.h"
+#include "shared/SecretText.h"
 #include "shared/shell/DriveProgram.h"
 #include "shared/shell/HandOverText.h"
 #include "shared/shell/ShellApi.h"
@@ -28,12 +28,13 @@ std::optional<std::string> LaunchDriveC() {
 
 std::optional<THandOverFailure> WriteLaunchHandOver(std::string_view Parameters,
                                                     THandOverFile& File) {
-  std::string Text =
-      EncodeHandOver({std::string(Parameters), LaunchDriveC(), ProvidedDriveProgram()});
+  // The one std::string copy of the parameters is made at its final size
+  // and wiped; the text written is a secret text.
+  THandOver HandOver{std::string(Parameters), LaunchDriveC(), ProvidedDriveProgram()};
+  const TWipeAtExit ParametersWipe(HandOver.Parameters);
+  const TSecretText Text = EncodeHandOver(HandOver);
   THandOverFailure Failure{};
-  const bool Written = File.Write(Text, &Failure);
-  std::fill(Text.begin(), Text.end(), '\0');
-  if (!Written)
+  if (!File.Write(Text, &Failure))
     return Failure;
   return std::nullopt;
 }

@@ -9,7 +9,8 @@
 #include "posix/shell/HandOverFile.h"
 
 // Writes the hand-over for Parameters into File; nothing when written, else
-// why no file could be made. The text holds the password, so no copy of it
-// stays in this process's memory.
+// why no file could be made. The text holds the password, so every copy
+// this makes is wiped before it returns (shared/SecretText.h); Parameters
+// itself is the caller's to wipe.
 std::optional<THandOverFailure> WriteLaunchHandOver(std::string_view Parameters,
                                                     THandOverFile& File);

@@ -172,13 +172,14 @@ TOutcome RealShellExecute(const char* Operation, const char* File, const char* P
   RemoveAbandonedHandOvers(HandOverLifetimeMs);
   // Hidden, or with no display to show a window on, the program runs
   // without one; to be shown, it runs in a window or not at all.
-  const std::optional<std::vector<TTerminal>> Terminals = LaunchTerminals(ShowCommand);
+  std::string PassedOver;
+  const std::optional<std::vector<TTerminal>> Terminals = LaunchTerminals(ShowCommand, &PassedOver);
   if (!Terminals) {
     const TAttempt Attempt = StartOnce(Program, nullptr, File, Parameters, Directory);
     return Attempt.Refusal ? *Attempt.Refusal : TOutcome{StartedResult, 0};
   }
   if (Terminals->empty())
-    return NoTerminalRefused();
+    return NoTerminalRefused(std::move(PassedOver));
   std::string Words;
   for (const TTerminal& Terminal : *Terminals) {
     const TAttempt Attempt = StartOnce(Program, &Terminal, File, Parameters, Directory);

@@ -19,7 +19,8 @@ struct TKnownTerminal {
 // Debian's manual pages, and tried; Debian's policy gives every
 // x-terminal-emulator -T and -e, which any other terminal gets. sakura and
 // qterminal refuse -T; konsole takes none and tilix's -t is not the
-// window's title.
+// window's title. command.com titles its window itself besides, for the
+// terminals that take no title here (qterminal, tilix).
 constexpr TKnownTerminal KnownTerminals[] = {
     {"x-terminal-emulator", TSyntax::Xterm},
     {"xterm", TSyntax::Xterm},
@@ -80,14 +81,17 @@ std::string ShellWords(const std::vector<std::string>& Words) {
 
 }  // namespace
 
-std::optional<TTerminal> ChosenTerminal(const std::vector<std::string>& Folders) {
-  const std::optional<std::string> Chosen = FindInFolders("x-terminal-emulator", Folders, false);
+std::optional<TTerminal> ChosenTerminal(const std::vector<std::string>& Folders,
+                                        std::string* PassedOver) {
+  const std::optional<std::string> Chosen =
+      FindInFolders("x-terminal-emulator", Folders, false, PassedOver);
   if (Chosen) {
     std::error_code Error;
     const std::filesystem::path Real = std::filesystem::canonical(*Chosen, Error);
     const std::string Name = Error ? "x-terminal-emulator" : Real.filename().string();
     if (const TWrapper* Wrapped = Wrapper(Name)) {
-      if (std::optional<std::string> Terminal = FindInFolders(Wrapped->Terminal, Folders, false))
+      if (std::optional<std::string> Terminal =
+              FindInFolders(Wrapped->Terminal, Folders, false, PassedOver))
         return TTerminal{std::move(*Terminal), std::string(Wrapped->Terminal)};
       // A wrapper whose terminal is in no absolute folder is no choice.
     } else {
@@ -96,16 +100,17 @@ std::optional<TTerminal> ChosenTerminal(const std::vector<std::string>& Folders)
       return TTerminal{*Chosen, Known(Name) ? Name : "x-terminal-emulator"};
     }
   }
-  if (std::optional<std::string> Xterm = FindInFolders("xterm", Folders, false))
+  if (std::optional<std::string> Xterm = FindInFolders("xterm", Folders, false, PassedOver))
     return TTerminal{std::move(*Xterm), "xterm"};
   return std::nullopt;
 }
 
-std::vector<TTerminal> TerminalCandidates(const std::vector<std::string>& Folders) {
+std::vector<TTerminal> TerminalCandidates(const std::vector<std::string>& Folders,
+                                          std::string* PassedOver) {
   std::vector<TTerminal> Candidates;
-  if (std::optional<TTerminal> Chosen = ChosenTerminal(Folders))
+  if (std::optional<TTerminal> Chosen = ChosenTerminal(Folders, PassedOver))
     Candidates.push_back(std::move(*Chosen));
-  std::optional<std::string> Xterm = FindInFolders("xterm", Folders, false);
+  std::optional<std::string> Xterm = FindInFolders("xterm", Folders, false, PassedOver);
   std::error_code Error;
   if (Xterm &&
       (Candidates.empty() || !std::filesystem::equivalent(Candidates.front().Path, *Xterm, Error)))
@@ -136,7 +141,7 @@ std::vector<std::string> TerminalArguments(const TTerminal& Terminal, const std:
       Arguments.insert(Arguments.end(), {"-t", Title, "-x", ShellWords(Command)});
       return Arguments;
     case TSyntax::Qterminal:
-      // No option for a title.
+      // No option for a title: command.com's own sets it.
       Arguments.emplace_back("-e");
       break;
     case TSyntax::Konsole:

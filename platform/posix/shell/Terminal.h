@@ -21,12 +21,16 @@ struct TTerminal {
 // "x-terminal-emulator" for one whose own options are not known here, which
 // gets Debian's; for one of Debian's wrappers, the terminal it would start,
 // from Folders too. xterm when there is no choice, or a wrapper whose
-// terminal is not there; nothing when there is no terminal.
-std::optional<TTerminal> ChosenTerminal(const std::vector<std::string>& Folders);
+// terminal is not there; nothing when there is no terminal. An empty
+// *PassedOver is set to why the first terminal others could change was
+// passed over (ExecutableSearch.h).
+std::optional<TTerminal> ChosenTerminal(const std::vector<std::string>& Folders,
+                                        std::string* PassedOver = nullptr);
 
 // The terminals a launch tries in turn: ChosenTerminal's, then xterm from
 // Folders when that is another; none when there is no terminal.
-std::vector<TTerminal> TerminalCandidates(const std::vector<std::string>& Folders);
+std::vector<TTerminal> TerminalCandidates(const std::vector<std::string>& Folders,
+                                          std::string* PassedOver = nullptr);
 
 // The argument vector that has Terminal show Command in a window titled Title.
 std::vector<std::string> TerminalArguments(const TTerminal& Terminal, const std::string& Title,

@@ -2,6 +2,7 @@
 // inside its parent's widget.
 #include "shared/forms/Controls.h"
 
+#include <QByteArray>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -17,6 +18,7 @@
 #include <map>
 
 #include "qt/forms/QtNative.h"
+#include "shared/SecretText.h"
 #include "shared/forms/MingFaces.h"
 
 namespace {
@@ -208,7 +210,14 @@ void TLabel::SetFocusControl(TControl* Control) {
 
 // Qt's default limit of 32767 would cut a long paste without a word.
 TEdit::TEdit(TControl& Parent) : TControl(&Parent, Make<QLineEdit>(Parent)) { SetMaxLength(0); }
-std::string TEdit::Text() const { return FromQt(NativeWidget<QLineEdit>(*this)->text()); }
+// The text may be a password: the bytes on the way are wiped. (The
+// widget's own text is Qt's, and stays with the widget.)
+std::string TEdit::Text() const {
+  QByteArray Bytes = NativeWidget<QLineEdit>(*this)->text().toUtf8();
+  std::string Text(Bytes.constData(), static_cast<std::size_t>(Bytes.size()));
+  WipeSecret(Bytes.data(), static_cast<std::size_t>(Bytes.size()));
+  return Text;
+}
 void TEdit::SetText(const std::string& Text) {
   NativeWidget<QLineEdit>(*this)->setText(ToQt(Text));
 }

@@ -1,5 +1,7 @@
 #include "shared/shell/CommandLine.h"
 
+#include "shared/SecretText.h"
+
 namespace {
 
 // Word separators; nothing else (not even a newline) splits words.
@@ -66,6 +68,9 @@ class TTokeniser {
     // A word that begins with a quote exists even when nothing follows:
     // "" is an empty word.
     State = c == '"' ? TState::InQuotes : TState::InWord;
+    // Room for the rest of the command: a word that grew would leave its
+    // first characters behind, a password's too.
+    Word.reserve(Command.size() - Pos);
     if (c != '"')
       Word += c;
     ++Pos;
@@ -148,4 +153,11 @@ const TRedirection* LastRedirection(const TCommand& Command, TRedirectionKind Ki
       Last = &Each;
   }
   return Last;
+}
+
+void WipeSecret(TCommand& Command) {
+  for (std::string& Word : Command.Words)
+    WipeSecret(Word);
+  for (TRedirection& Redirection : Command.Redirections)
+    WipeSecret(Redirection.Target);
 }

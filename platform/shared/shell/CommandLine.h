@@ -43,7 +43,12 @@ struct TCommand {
 std::optional<std::string_view> CommandOfParameters(std::string_view Parameters);
 
 // Splits Command into words and redirections; nothing on a syntax error.
+// Each word is made at its final size, so that wiping it wipes every copy.
 std::optional<TCommand> ParseCommand(std::string_view Command);
+
+// Wipes every word and target of Command, which may hold a password
+// (shared/SecretText.h).
+void WipeSecret(TCommand& Command);
 
 // The last redirection of Kind in Command (the one that takes effect), or null.
 const TRedirection* LastRedirection(const TCommand& Command, TRedirectionKind Kind);

@@ -6,21 +6,31 @@
 
 namespace {
 
-void AddField(std::string& Text, std::string_view Name, std::string_view Value) {
-  Text.append(Name);
-  Text += '=';
-  Text.append(Value);
-  Text += '\0';
+std::size_t FieldSize(std::string_view Name, std::string_view Value) {
+  return Name.size() + 1 + Value.size() + 1;
+}
+
+void AddField(TSecretText& Text, std::string_view Name, std::string_view Value) {
+  Text.Append(Name);
+  Text.Append('=');
+  Text.Append(Value);
+  Text.Append('\0');
 }
 
 }  // namespace
 
-std::string EncodeHandOver(const THandOver& HandOver) {
-  std::string Text;
+TSecretText EncodeHandOver(const THandOver& HandOver) {
+  const std::optional<std::string> DriveProgram =
+      HandOver.DriveProgram ? std::optional(EncodeDriveProgram(*HandOver.DriveProgram))
+                            : std::nullopt;
+  // Sized first, so that the parameters are never moved.
+  TSecretText Text((HandOver.DriveC ? FieldSize(DriveCField, *HandOver.DriveC) : 0) +
+                   (DriveProgram ? FieldSize(DriveProgramField, *DriveProgram) : 0) +
+                   FieldSize(ParametersField, HandOver.Parameters));
   if (HandOver.DriveC)
     AddField(Text, DriveCField, *HandOver.DriveC);
-  if (HandOver.DriveProgram)
-    AddField(Text, DriveProgramField, EncodeDriveProgram(*HandOver.DriveProgram));
+  if (DriveProgram)
+    AddField(Text, DriveProgramField, *DriveProgram);
   AddField(Text, ParametersField, HandOver.Parameters);
   return Text;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "shared/SecretText.h"
 #include "shared/shell/DriveProgram.h"
 
 struct THandOver {
@@ -20,7 +21,8 @@ struct THandOver {
   bool operator==(const THandOver&) const = default;
 };
 
-std::string EncodeHandOver(const THandOver& HandOver);
+// A secret text: the parameters hold the password.
+TSecretText EncodeHandOver(const THandOver& HandOver);
 
 // Nothing for text of any other form: a field not known, given twice,
 // without its NUL or with an empty or relative drive C:, a drive program

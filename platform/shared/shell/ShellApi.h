@@ -70,7 +70,9 @@ HINSTANCE CheckShellExecuteA(const char* lpOperation, const char* lpFile, const 
 // with ERROR_FILE_NOT_FOUND: the program, named without a folder, is neither
 // beside this one nor anywhere else the system looks. On POSIX, a program
 // to be shown with a display and no terminal to show it in gives
-// ERROR_FILE_NOT_FOUND and DBB_ERROR_NO_TERMINAL; each terminal tried ending
+// ERROR_FILE_NOT_FOUND and DBB_ERROR_NO_TERMINAL, with why a terminal others
+// could change was passed over, if one was (SetLaunchFailureWords); each
+// terminal tried ending
 // before the program took its command gives SE_ERR_DDEFAIL and
 // DBB_ERROR_TERMINAL_ENDED, with the terminals' own words
 // (SetLaunchFailureWords).
@@ -81,8 +83,9 @@ constexpr unsigned long DBB_ERROR_NO_TERMINAL = 0x20000004;
 constexpr unsigned long DBB_ERROR_TERMINAL_ENDED = 0x20000005;
 
 // What DBB_ERROR_TERMINAL_ENDED tells beside the sentence: one line per
-// terminal, "NAME: its first line of error". Kept per thread, as the last
-// error is, and set by the launch that failed.
+// terminal, "NAME: its first line of error"; for DBB_ERROR_NO_TERMINAL, why
+// one was passed over. Kept per thread, as the last error is, and set by the
+// launch or check that failed.
 void SetLaunchFailureWords(std::string Words);
 
 // One sentence on why a launch failed, for a result at or below 32

@@ -33,11 +33,13 @@ std::string DescribeShellExecuteError(std::intptr_t Code, unsigned long LastErro
                   "nor /dev/shm takes a new folder.");
   if (Code <= 32 && LastError == DBB_ERROR_NO_TERMINAL)
     return Reason(
-        "找不到可以開啟視窗的終端機：搜尋路徑上沒有 x-terminal-emulator，也沒有 xterm。"
-        "請安裝 Debian 套件 xterm（sudo apt install xterm）。",
-        "No terminal was found to open a window in: neither x-terminal-emulator nor "
-        "xterm is on the search path. Install the Debian package xterm (sudo apt "
-        "install xterm).");
+               "找不到可以開啟視窗的終端機：搜尋路徑上沒有 x-terminal-emulator，也沒有 xterm。"
+               "請安裝 Debian 套件 xterm（sudo apt install xterm）。",
+               "No terminal was found to open a window in: neither x-terminal-emulator nor "
+               "xterm is on the search path. Install the Debian package xterm (sudo apt "
+               "install xterm).") +
+           // One passed over because others could change it says where.
+           (LaunchFailureWords.empty() ? "" : "\n" + LaunchFailureWords);
   if (Code <= 32 && LastError == DBB_ERROR_TERMINAL_ENDED)
     return Reason(
                "終端機在執行 command.com 之前就結束了。請確認桌面可以開啟視窗，或以 sudo "

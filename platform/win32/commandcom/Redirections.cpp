@@ -194,6 +194,20 @@ void RemoveLeftovers(const std::string& Target) {
   }
 }
 
+// Path made whole, as the system resolves it; Path itself when it cannot.
+std::string FullPath(const std::string& Path) {
+  const std::wstring Wide = WideFromUtf8(Path);
+  std::wstring Full(GetFullPathNameW(Wide.c_str(), 0, nullptr, nullptr), L'\0');
+  const DWORD Length =
+      Full.empty()
+          ? 0
+          : GetFullPathNameW(Wide.c_str(), static_cast<DWORD>(Full.size()), Full.data(), nullptr);
+  if (Length == 0 || Length >= Full.size())
+    return Path;
+  Full.resize(Length);
+  return Utf8FromWide(Full);
+}
+
 class THandleFile : public TOpenFile {
  public:
   explicit THandleFile(HANDLE Handle) : Handle(Handle) {}
@@ -240,6 +254,8 @@ class THiddenFile : public TTemporaryFile {
       Remove();
       return false;
     }
+    // Its size through its own handle, before anyone else may write there.
+    Saved = TSettledTarget{FullPath(Target), true, File.Size().value_or(0)};
     File.Close();
     return true;
   }
@@ -249,13 +265,20 @@ class THiddenFile : public TTemporaryFile {
       return;
     File.Close();
     DeleteFileA(Temporary.c_str());  // already gone is as good
+    Saved = TSettledTarget{FullPath(Target),
+                           GetFileAttributesA(Target.c_str()) != INVALID_FILE_ATTRIBUTES, 0};
   }
+
+  // A folder holding an open file cannot be moved on Windows: the target's
+  // path is where the file stays.
+  std::optional<TSettledTarget> Settled() const override { return Saved; }
 
   HANDLE Held() const { return File.Held(); }
 
  private:
   THandleFile File;
   std::string Temporary, Target;
+  std::optional<TSettledTarget> Saved;
 };
 
 }  // namespace

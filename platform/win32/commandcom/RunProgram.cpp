@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "shared/SecretText.h"
 #include "shared/commandcom/CommandMessages.h"
 #include "shared/commandcom/ErrorTail.h"
 #include "win32/commandcom/Redirections.h"
@@ -227,8 +228,17 @@ TProgramEnd Supervise(HANDLE Process, HANDLE Job, TProgressLine& Progress, HANDL
 // The command line that gives a C runtime program the argv
 // {Path, Arguments...}.
 std::string QuotedCommandLine(const std::string& Path, const std::vector<std::string>& Arguments) {
+  // Room first for the longest quoting: a line that grows leaves the
+  // password behind in freed memory.
+  std::size_t Room = Path.size() + 2;
+  for (const std::string& Word : Arguments)
+    Room += 2 * Word.size() + 3;
+  std::string Line;
+  Line.reserve(Room);
   // The program's own name ends at the next quote, whatever it holds.
-  std::string Line = "\"" + Path + "\"";
+  Line += '"';
+  Line += Path;
+  Line += '"';
   for (const std::string& Word : Arguments) {
     Line += ' ';
     AppendQuoted(Line, Word);
@@ -248,7 +258,10 @@ TProgramEnd RunProgram(const TProgram& Program, const TRedirectedFiles& Files, s
     return {static_cast<int>(StoppedStatus), true};
   // Checked here and started by the wide call (CommandLineLimit.h): a cut
   // line could still name a database, only another one.
-  std::wstring CommandLine = WideFromUtf8(QuotedCommandLine(Program.Path, Program.Arguments));
+  std::string Line = QuotedCommandLine(Program.Path, Program.Arguments);
+  std::wstring CommandLine = WideFromUtf8(Line);
+  WipeSecret(Line);
+  const TWipeAtExit CommandLineWipe(CommandLine);
   if (!FitsCommandLine(CommandLine)) {
     Fail(Error, ProgramLineTooLongMessage(Program.Name, CommandLineLimit - 1));
     return {1, false};

@@ -5,9 +5,15 @@
 #include <optional>
 #include <utility>
 
+#include "shared/SecretText.h"
 #include "shared/shell/CommandLine.h"
 #include "win32/commandcom/ProgramLookup.h"
 #include "win32/commandcom/TerminalWrite.h"
+
+TWin32CommandSystem::~TWin32CommandSystem() {
+  for (std::string& Argument : Program.Arguments)
+    WipeSecret(Argument);
+}
 
 bool TWin32CommandSystem::FindProgram(const TCommand& Command, std::string* Error) {
   if (Command.Words.empty())

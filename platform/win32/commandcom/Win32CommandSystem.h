@@ -10,6 +10,11 @@
 
 class TWin32CommandSystem : public TCommandSystem {
  public:
+  TWin32CommandSystem() = default;
+  // Its words hold the password.
+  ~TWin32CommandSystem() override;
+  TWin32CommandSystem(const TWin32CommandSystem&) = delete;
+  TWin32CommandSystem& operator=(const TWin32CommandSystem&) = delete;
   bool FindProgram(const TCommand& Command, std::string* Error) override;
   TProgramEnd Run(const TRedirectedFiles& Files) override;
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "shared/SecretText.h"
 #include "win32/forms/WideText.h"
 #include "win32/forms/Win32Native.h"
 
@@ -12,7 +13,13 @@ TEdit::TEdit(TControl& Parent)
     : TControl(&Parent, MakeChild(Parent, L"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE)) {
   SetMaxLength(0);
 }
-std::string TEdit::Text() const { return CaptionOf(*this); }
+// The text may be a password: the system's wide text on the way is wiped.
+std::string TEdit::Text() const {
+  std::wstring Wide = WindowText(Native().Window);
+  std::string Text = Utf8FromWide(Wide);
+  WipeSecret(Wide);
+  return Text;
+}
 
 // Set text keeps to the limit as typed text does; the system's edit would
 // take it whole.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "shared/SecretText.h"
 #include "shared/shell/ShellApi.h"
 #include "win32/forms/WideText.h"
 #include "win32/shell/CommandLineLimit.h"
@@ -42,14 +43,26 @@ std::optional<std::wstring> SearchProgram(const std::wstring& Name) {
 // The system's line: the program's path in quotes, then a blank and the
 // parameters. GetCommandLineW in the program started gives back exactly
 // this, at any length of the path.
+// Made at its final size: a line that grows leaves the password behind in
+// freed memory.
 std::wstring SystemCommandLine(const std::wstring& Program, const std::wstring& Parameters) {
-  return L"\"" + Program + L"\"" + (Parameters.empty() ? L"" : L" " + Parameters);
+  std::wstring Line;
+  Line.reserve(Program.size() + 3 + Parameters.size());
+  Line += L'"';
+  Line += Program;
+  Line += L'"';
+  if (!Parameters.empty()) {
+    Line += L' ';
+    Line += Parameters;
+  }
+  return Line;
 }
 
 std::wstring Wide(const char* Text) { return WideFromUtf8(Text ? Text : ""); }
 
 // What the system is to be given once the checks of ours pass, or the
-// result code and last error a refusal gives.
+// result code and last error a refusal gives. The parameters hold the
+// password: whoever holds them wipes them.
 struct TChecked {
   std::wstring Program;
   std::wstring Parameters;
@@ -61,12 +74,19 @@ TChecked Check(const char* File, const char* Parameters) {
   TChecked Checked{Wide(File), Wide(Parameters)};
   if (!NamesAFolder(Checked.Program)) {
     std::optional<std::wstring> Found = SearchProgram(Checked.Program);
-    if (!Found)
+    if (!Found) {
+      WipeSecret(Checked.Parameters);
       return {{}, {}, ERROR_FILE_NOT_FOUND, DBB_ERROR_NOT_BESIDE_PROGRAM};
+    }
     Checked.Program = std::move(*Found);
   }
-  if (!FitsCommandLine(SystemCommandLine(Checked.Program, Checked.Parameters)))
+  std::wstring Line = SystemCommandLine(Checked.Program, Checked.Parameters);
+  const bool Fits = FitsCommandLine(Line);
+  WipeSecret(Line);
+  if (!Fits) {
+    WipeSecret(Checked.Parameters);
     return {{}, {}, SE_ERR_OOM, ERROR_FILENAME_EXCED_RANGE};
+  }
   return Checked;
 }
 
@@ -77,7 +97,8 @@ constexpr std::intptr_t NotRefused = 42;
 
 HINSTANCE CheckShellExecuteA(const char*, const char* lpFile, const char* lpParameters, const char*,
                              int) {
-  const TChecked Checked = Check(lpFile, lpParameters);
+  TChecked Checked = Check(lpFile, lpParameters);
+  WipeSecret(Checked.Parameters);
   if (Checked.Code != 0)
     return Refused(Checked.Code, Checked.Reason);
   return reinterpret_cast<HINSTANCE>(NotRefused);
@@ -85,7 +106,8 @@ HINSTANCE CheckShellExecuteA(const char*, const char* lpFile, const char* lpPara
 
 HINSTANCE ShellExecuteA(HWND hwnd, const char* lpOperation, const char* lpFile,
                         const char* lpParameters, const char* lpDirectory, int nShowCmd) {
-  const TChecked Checked = Check(lpFile, lpParameters);
+  TChecked Checked = Check(lpFile, lpParameters);
+  const TWipeAtExit ParametersWipe(Checked.Parameters);
   if (Checked.Code != 0)
     return Refused(Checked.Code, Checked.Reason);
   const std::wstring Operation = Wide(lpOperation);

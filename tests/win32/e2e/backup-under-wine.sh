@@ -145,6 +145,7 @@ wait_until 60 dump_done ||
   e2e_fail "no complete $dump with command.com and its console gone within 60 s" \
     "(drive C: holds: $(ls -A "$drive_c" | paste -sd ' '); running: $(wine_processes))"
 e2e_log "dump complete: $(stat -c %s "$dump") bytes in $database$stamp.sql"
+e2e_log "notice copies of command.com running: $(notice_pids "$E2E_DRIVE" | paste -sd ' ')"
 
 # Exactly one new entry on drive C:, by its UTF-8 name: no temporary
 # (".NAME.XXXXXX") is left beside it.
