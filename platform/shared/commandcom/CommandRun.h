@@ -18,8 +18,8 @@ struct TRunOutcome {
   int Status = 1;
   // A stop came while the program ran and was passed on to it.
   bool Stopped = false;
-  // command.com's own sentence when it failed the command itself, not yet
-  // shown; empty otherwise.
+  // command.com's own sentence when it failed the command itself, left to
+  // the caller to show; empty otherwise.
   std::string Error;
   // The last ">" target once settled (CommandSystem.h); nothing when the
   // system does not tell, or no ">" file was made.
