@@ -67,7 +67,7 @@ TCommandEnd EndOf(int Status, std::optional<TOutputTarget> Replaced,
   End.Stopped = Stopped;
   End.Error = std::move(Error);
   End.Settled = std::move(Settled);
-  End.ProgramSaid = std::move(ProgramSaid);
+  End.LastErrorLine = std::move(ProgramSaid);
   End.Replaced = std::move(Replaced);
   End.Elapsed = std::chrono::seconds(12);
   return End;

@@ -31,7 +31,7 @@ void NoticeOfEnd(TCommandHost& Host, const TCommandEnd& End) {
     return;
   }
   Host.SendNotice(FailureNotice(End.Status, End.Stopped ? StoppedReason() : End.Error, Place,
-                                EarlierFileOf(Replaced), End.ProgramSaid),
+                                EarlierFileOf(Replaced), End.LastErrorLine),
                   Place, true);
 }
 
@@ -61,7 +61,7 @@ int CommandMain(TCommandHost& Host, const std::string& Parameters,
   // A stop that came while nothing ran takes effect here.
   Host.ReleaseStops();
   if (Host.OwnsWindow() && End.Status != 0 && !Host.NobodyToPressEnter(End)) {
-    Host.Write(FailureNote(End.Status, End.Replaced, End.ProgramSaid));
+    Host.Write(FailureNote(End.Status, End.Replaced, End.LastErrorLine));
     Host.WaitForEnter();
   }
   return End.Status;
