@@ -70,7 +70,7 @@ std::string MakeDateStamp(const TDateTime& Moment);
 
 // The first refused field and why, or nothing when every value may be used.
 // Within one field a refused character is reported before anything else.
-std::optional<TBackupRefusal> CheckBackupRequest(const TBackupRequest& Request);
+[[nodiscard]] std::optional<TBackupRefusal> CheckBackupRequest(const TBackupRequest& Request);
 
 // The caption of the field in the main window, for messages about it.
 std::string BackupFieldCaption(TBackupField Field);
