@@ -44,7 +44,7 @@ std::string OpenFailure(TRedirectionKind Kind, const std::string& Target, int Er
 }
 
 // The path of Target on this system: a drive path mapped, any other as typed.
-std::optional<std::string> PathOf(const std::string& Target, std::string* Error) {
+[[nodiscard]] std::optional<std::string> PathOf(const std::string& Target, std::string* Error) {
   if (IsDrivePath(Target))
     return MapDrivePath(Target, Error);
   return Target;
@@ -80,7 +80,7 @@ std::string NameOf(const std::string& Path) {
   return true;
 }
 
-std::optional<std::int64_t> SizeOfDescriptor(int Descriptor) {
+[[nodiscard]] std::optional<std::int64_t> SizeOfDescriptor(int Descriptor) {
   struct stat Status {};
   if (fstat(Descriptor, &Status) != 0)
     return std::nullopt;
@@ -198,8 +198,9 @@ class THiddenFile : public TTemporaryFile {
 
 // Target opened in place with Flags, made with mode 0600, since a dump is
 // secret.
-std::unique_ptr<TOpenFile> OpenDescriptorFile(TRedirectionKind Kind, const std::string& Target,
-                                              int Flags, std::string* Error) {
+[[nodiscard]] std::unique_ptr<TOpenFile> OpenDescriptorFile(TRedirectionKind Kind,
+                                                            const std::string& Target, int Flags,
+                                                            std::string* Error) {
   const std::optional<std::string> Path = PathOf(Target, Error);
   if (!Path)
     return nullptr;

@@ -59,7 +59,7 @@ int OpenBase(const char* Path, bool (*Check)(const struct stat&)) {
 }
 
 // Count characters from Alphabet, from the kernel's random source.
-std::optional<std::string> RandomText(std::size_t Count, std::string_view Alphabet) {
+[[nodiscard]] std::optional<std::string> RandomText(std::size_t Count, std::string_view Alphabet) {
   unsigned char Bytes[64];
   if (Count > sizeof Bytes || getrandom(Bytes, Count, 0) != static_cast<ssize_t>(Count))
     return std::nullopt;
