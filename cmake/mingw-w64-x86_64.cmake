@@ -23,6 +23,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
 # ctest starts each test through Wine, with the caller's environment: the
-# Wine folder (WINEPREFIX) and its settings are the caller's choice.
+# Wine folder (WINEPREFIX) and its settings are the caller's choice. The
+# script between them says why a program that Wine could not start failed.
 find_program(DBBACKUP_WINE wine NO_CMAKE_FIND_ROOT_PATH REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${DBBACKUP_WINE})
+get_filename_component(dbbackup_scripts ${CMAKE_CURRENT_LIST_DIR}/../scripts ABSOLUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${dbbackup_scripts}/lib/wine-run ${DBBACKUP_WINE})

@@ -21,7 +21,9 @@
 #                       folder's programs into the desktop's menus
 #   LC_ALL=C.UTF-8      Wine names Linux files in the locale's character
 #                       set, and under C's ASCII it cannot make 商店.sql
-# and WINE_PREFIX_LOG, where Wine's own messages go. Consoles in the folder
+# and WINE_PREFIX_LOG, where Wine's own messages go, and WINE_PREFIX_SERVER,
+# the server's process id, which scripts/lib/wine-run (how ctest starts the
+# tests) looks at when a program fails. Consoles in the folder
 # draw in $WINE_CONSOLE_FACE (HKCU\Console FaceName), which has the
 # Chinese glyphs of command.com's notes. Its windows go to the
 # X display when there is one (DISPLAY), else to Wine's null display, where
@@ -39,14 +41,20 @@ WINE_CONSOLE_FACE="AR PL UMing TW"
 # shellcheck source=process.sh
 source "$(dirname "$WINE_SH")/process.sh"
 
-# Ends everything in the folder $1/prefix, its server last, and removes $1.
+# Ends everything in the folder $1/prefix, its server last, and removes $1
+# and the server's own folder: Debian's Wine makes that one in the temporary
+# folder, wine-XXXXXX, and names it in the prefix's file "wineserver".
 wine_prefix_remove() {
-  local dir=$1 server=${2:-}
+  local dir=$1 server=${2:-} served=
+  if [[ -r $dir/prefix/wineserver ]]; then
+    read -r served <"$dir/prefix/wineserver" || true
+  fi
   if [[ -d $dir/prefix ]]; then
     WINEPREFIX=$dir/prefix wineserver -k >/dev/null 2>&1 || true
   fi
   if [[ -n $server ]]; then stop_pid "$server" 10 || true; fi
   rm -rf "$dir"
+  if [[ $served == wine-?????? ]]; then rm -rf "${TMPDIR:-/tmp}/$served"; fi
 }
 
 wine_prefix_start() {
@@ -68,6 +76,7 @@ wine_prefix_start() {
   # In the foreground, detached: its id is known, and it holds no pipe of
   # the caller's (the one ctest's summary is read from, say) open.
   WINE_PREFIX_SERVER=$(DETACHED_LOG=$WINE_PREFIX_LOG spawn_detached wineserver -f -p)
+  export WINE_PREFIX_SERVER
   WINE_PREFIX_WATCHER=$(on_exit_of "$$" bash -c 'source "$0"; wine_prefix_remove "$1" "$2"' \
     "$WINE_SH" "$dir" "$WINE_PREFIX_SERVER")
   if ! wineboot -i >>"$WINE_PREFIX_LOG" 2>&1 || ! proc_alive "$WINE_PREFIX_SERVER" ||

@@ -1,11 +1,17 @@
 // The program's message box under Wine, for texts short and long: it lies
 // within the screen's work area and holds the whole text, which a long
 // text's box also gives to the clipboard as Ctrl+C does.
+//
+// The boxes come up on a desktop of the test's own: the foreground, and with
+// it the focus that the copy needs, is one per desktop, and the programs that
+// run beside the test in the same Wine folder (the other tests, their
+// consoles) take the foreground of the desktop they are on.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shared/forms/Application.h"
@@ -103,16 +109,35 @@ TEST(ShowMessage, LiesWithinTheScreenAndHoldsTheWholeText) {
       {"2,000 short lines", Lines, {true, true, "Edit", EditLines, EditLines}},
   };
   BoxTitle = WideFromUtf8(ApplicationTitle());
-  for (const TCase& Case : Cases) {
+  const std::wstring DesktopName = L"win32_forms_tests-" + std::to_wstring(GetCurrentProcessId());
+  HDESK Desktop = CreateDesktopW(DesktopName.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+  ASSERT_NE(Desktop, nullptr) << "no desktop of the test's own, error " << GetLastError();
+  // Only a thread without windows can move to another desktop: the boxes
+  // get a thread of their own.
+  bool OnDesktop = false;
+  std::vector<TSeenBox> SeenBoxes;
+  std::thread Shower([&] {
+    OnDesktop = SetThreadDesktop(Desktop);
+    for (const TCase& Case : Cases) {
+      if (!OnDesktop)
+        break;
+      Seen = {};
+      SetTimer(nullptr, 0, 10, ExamineBox);
+      ShowMessage(Case.Text);
+      SeenBoxes.push_back(Seen);
+    }
+  });
+  Shower.join();
+  CloseDesktop(Desktop);
+  ASSERT_TRUE(OnDesktop) << "the boxes' thread stayed on the shared desktop";
+  for (std::size_t I = 0; I < Cases.size(); ++I) {
+    const TCase& Case = Cases[I];
     SCOPED_TRACE(Case.Name);
-    Seen = {};
-    SetTimer(nullptr, 0, 10, ExamineBox);
-    ShowMessage(Case.Text);
-    EXPECT_EQ(Seen.Found, Case.Expected.Found);
-    EXPECT_EQ(Seen.WithinWorkArea, Case.Expected.WithinWorkArea);
-    EXPECT_EQ(Seen.TextClass, Case.Expected.TextClass);
-    EXPECT_EQ(Seen.Text, Case.Expected.Text);
-    EXPECT_EQ(Seen.Copied, Case.Expected.Copied);
+    EXPECT_EQ(SeenBoxes[I].Found, Case.Expected.Found);
+    EXPECT_EQ(SeenBoxes[I].WithinWorkArea, Case.Expected.WithinWorkArea);
+    EXPECT_EQ(SeenBoxes[I].TextClass, Case.Expected.TextClass);
+    EXPECT_EQ(SeenBoxes[I].Text, Case.Expected.Text);
+    EXPECT_EQ(SeenBoxes[I].Copied, Case.Expected.Copied);
   }
 }
 
