@@ -16,7 +16,7 @@
 
 namespace {
 
-std::optional<std::string> NoticeProgram() {
+[[nodiscard]] std::optional<std::string> NoticeProgram() {
   char Path[PATH_MAX];
   const ssize_t Length = readlink("/proc/self/exe", Path, sizeof Path - 1);
   if (Length <= 0)

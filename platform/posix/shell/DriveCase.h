@@ -17,8 +17,9 @@
 // everything after it, stays as written (a file or folder yet to be made).
 // Nothing, with *Error set to one sentence naming both
 // entries, when two match and neither exactly.
-std::optional<std::string> MatchDriveCase(const std::string& Root, const std::string& Path,
-                                          std::string* Error);
+[[nodiscard]] std::optional<std::string> MatchDriveCase(const std::string& Root,
+                                                        const std::string& Path,
+                                                        std::string* Error);
 
 // Whether A and B are one name on Windows: equal once their letters are
 // put in upper case (any script's, read as UTF-8; other bytes as they are).

@@ -21,7 +21,7 @@ constexpr std::intptr_t NotRefused = 42;
 
 // The folder of this program's executable, searched before PATH as Windows
 // searches the application's folder first.
-std::optional<std::string> ProgramFolder() {
+[[nodiscard]] std::optional<std::string> ProgramFolder() {
   char Path[PATH_MAX];
   const ssize_t Length = readlink("/proc/self/exe", Path, sizeof Path - 1);
   if (Length <= 0)
@@ -38,7 +38,7 @@ std::string HelperFolder(const std::string& OwnFolder) {
   return (std::filesystem::path(OwnFolder) / DBBACKUP_HELPER_FOLDER).lexically_normal();
 }
 
-std::optional<std::string> FindLaunchFile(std::string_view File) {
+[[nodiscard]] std::optional<std::string> FindLaunchFile(std::string_view File) {
   if (File.empty())
     return std::nullopt;
   std::optional<std::string> Found;

@@ -45,8 +45,8 @@ std::vector<std::string> StepsLastFirst(std::string_view Path) {
   return Steps;
 }
 
-bool JudgeFolder(const std::string& Folder, const struct stat& Status, const std::string& Program,
-                 std::string* Error) {
+[[nodiscard]] bool JudgeFolder(const std::string& Folder, const struct stat& Status,
+                               const std::string& Program, std::string* Error) {
   switch (FolderTrust(Status)) {
     case TTrust::Trusted:
       return true;
@@ -60,7 +60,8 @@ bool JudgeFolder(const std::string& Folder, const struct stat& Status, const std
   return false;
 }
 
-bool JudgeFile(const struct stat& Status, const std::string& Program, std::string* Error) {
+[[nodiscard]] bool JudgeFile(const struct stat& Status, const std::string& Program,
+                             std::string* Error) {
   switch (FileTrust(Status)) {
     case TTrust::Trusted:
       return true;
