@@ -68,8 +68,8 @@ void TForm1::Button2Click(TObject*) {
                          .DateStamp = Edit5->Text()};
   const TWipeAtExit PasswordWipe(Request.Password);
 
-  if (const std::optional<TBackupRefusal> Refused = CheckBackupRequest(Request)) {
-    ShowMessage(BackupRefusalMessage(*Refused));
+  if (TBackupRefusal Refused{}; !CheckBackupRequest(Request, &Refused)) {
+    ShowMessage(BackupRefusalMessage(Refused));
     return;
   }
 

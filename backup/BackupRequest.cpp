@@ -3,6 +3,8 @@
 #include <optional>
 #include <string_view>
 
+#include "shared/Error.h"
+
 namespace {
 
 // Every character that ends or splits a command line: space, tab, CR, LF,
@@ -151,7 +153,7 @@ std::string MakeDateStamp(const TDateTime& Moment) {
   return FormatDateTime(DateStampPattern, Moment);
 }
 
-std::optional<TBackupRefusal> CheckBackupRequest(const TBackupRequest& Request) {
+bool CheckBackupRequest(const TBackupRequest& Request, TBackupRefusal* Refusal) {
   struct Examined {
     TBackupField Field;
     const std::string& Value;
@@ -164,14 +166,16 @@ std::optional<TBackupRefusal> CheckBackupRequest(const TBackupRequest& Request) 
   for (const Examined& Each : Fields) {
     if (const std::optional<char> Character =
             RefusedCharacter(Each.Value, FormsFileName(Each.Field)))
-      return TBackupRefusal{Each.Field, TBackupRefusalReason::RefusedCharacter, *Character};
+      return Fail(Refusal,
+                  TBackupRefusal{Each.Field, TBackupRefusalReason::RefusedCharacter, *Character});
     if (Each.Value.empty() && Each.Field != TBackupField::Password &&
         Each.Field != TBackupField::DateStamp)
-      return TBackupRefusal{Each.Field, TBackupRefusalReason::Empty};
+      return Fail(Refusal, TBackupRefusal{Each.Field, TBackupRefusalReason::Empty});
     if (Each.Field == TBackupField::Database && Each.Value.starts_with('-'))
-      return TBackupRefusal{Each.Field, TBackupRefusalReason::DatabaseStartsWithDash};
+      return Fail(Refusal,
+                  TBackupRefusal{Each.Field, TBackupRefusalReason::DatabaseStartsWithDash});
   }
-  return std::nullopt;
+  return true;
 }
 
 std::string BackupFieldCaption(TBackupField Field) {

@@ -13,7 +13,6 @@
 // word in its place.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "shared/datetime/DateTime.h"
@@ -68,9 +67,10 @@ inline const std::string DateStampPattern = "YYYYMMDD";
 // The moment as eight digits, year month day.
 std::string MakeDateStamp(const TDateTime& Moment);
 
-// The first refused field and why, or nothing when every value may be used.
-// Within one field a refused character is reported before anything else.
-std::optional<TBackupRefusal> CheckBackupRequest(const TBackupRequest& Request);
+// True when every value may be used; else false, with *Refusal the first
+// refused field and why. Within one field a refused character is reported
+// before anything else.
+[[nodiscard]] bool CheckBackupRequest(const TBackupRequest& Request, TBackupRefusal* Refusal);
 
 // The caption of the field in the main window, for messages about it.
 std::string BackupFieldCaption(TBackupField Field);

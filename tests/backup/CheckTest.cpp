@@ -25,6 +25,14 @@ TBackupRefusal ForCharacter(TBackupField Field, char Character) {
 
 TBackupRefusal ForEmpty(TBackupField Field) { return {Field, TBackupRefusalReason::Empty}; }
 
+// The refusal, or nothing when the request passes.
+std::optional<TBackupRefusal> RefusalOf(const TBackupRequest& Request) {
+  TBackupRefusal Refusal{};
+  if (CheckBackupRequest(Request, &Refusal))
+    return std::nullopt;
+  return Refusal;
+}
+
 TBackupRequest Valid() { return {"dbhost", "backup", "secret", "shop", "20040305"}; }
 
 std::string& FieldOf(TBackupRequest& Request, TBackupField Field) {
@@ -74,13 +82,13 @@ bool FormsFileName(TBackupField Field) {
 }
 
 TEST(CheckBackupRequest, AcceptsPlainValuesAndAnEmptyPasswordOrStamp) {
-  EXPECT_EQ(CheckBackupRequest(Valid()), std::nullopt);
-  EXPECT_EQ(CheckBackupRequest({"dbhost", "backup", "", "shop", ""}), std::nullopt);
+  EXPECT_EQ(RefusalOf(Valid()), std::nullopt);
+  EXPECT_EQ(RefusalOf({"dbhost", "backup", "", "shop", ""}), std::nullopt);
   // Everything the help text and ordinary names use passes.
-  EXPECT_EQ(CheckBackupRequest({"192.168.1.10", "Backup_User", "p@ss!w0rd'#$()*;=?[]{}~",
-                                "shop-2004.old", "2004-03"}),
+  EXPECT_EQ(RefusalOf({"192.168.1.10", "Backup_User", "p@ss!w0rd'#$()*;=?[]{}~", "shop-2004.old",
+                       "2004-03"}),
             std::nullopt);
-  EXPECT_EQ(CheckBackupRequest({"資料庫主機", "使用者", "密碼", "商店", "二〇〇四"}), std::nullopt);
+  EXPECT_EQ(RefusalOf({"資料庫主機", "使用者", "密碼", "商店", "二〇〇四"}), std::nullopt);
 }
 
 TEST(CheckBackupRequest, RefusesEachInterpreterCharacterInEachField) {
@@ -90,7 +98,7 @@ TEST(CheckBackupRequest, RefusesEachInterpreterCharacterInEachField) {
         SCOPED_TRACE(BackupFieldCaption(Field) + " with " + Name + " in '" + Value + "'");
         TBackupRequest Request = Valid();
         FieldOf(Request, Field) = Value;
-        EXPECT_EQ(CheckBackupRequest(Request), ForCharacter(Field, Character[0]));
+        EXPECT_EQ(RefusalOf(Request), ForCharacter(Field, Character[0]));
       }
     }
   }
@@ -104,7 +112,7 @@ TEST(CheckBackupRequest, RefusesPathCharactersOnlyInFileNameFields) {
       FieldOf(Request, Field) = "x" + Character + "y";
       const std::optional<TBackupRefusal> Expected =
           FormsFileName(Field) ? std::optional(ForCharacter(Field, Character[0])) : std::nullopt;
-      EXPECT_EQ(CheckBackupRequest(Request), Expected);
+      EXPECT_EQ(RefusalOf(Request), Expected);
     }
   }
 }
@@ -116,28 +124,26 @@ TEST(CheckBackupRequest, RefusesLeadingAndTrailingSpacesRatherThanTrimming) {
       TBackupRequest Request = Valid();
       FieldOf(Request, Field) = Value;
       const char First = Value[Value.find_first_of(" \t\r")];
-      EXPECT_EQ(CheckBackupRequest(Request), ForCharacter(Field, First));
+      EXPECT_EQ(RefusalOf(Request), ForCharacter(Field, First));
     }
   }
 }
 
 TEST(CheckBackupRequest, ReportsTheFirstRefusedFieldInHostToStampOrder) {
   const TBackupRequest AllBad{"a b", "a b", "a b", "a b", "a b"};
-  EXPECT_EQ(CheckBackupRequest(AllBad), ForCharacter(TBackupField::Host, ' '));
-  EXPECT_EQ(CheckBackupRequest({"ok", "ok", "a|b", "a/b", "a b"}),
+  EXPECT_EQ(RefusalOf(AllBad), ForCharacter(TBackupField::Host, ' '));
+  EXPECT_EQ(RefusalOf({"ok", "ok", "a|b", "a/b", "a b"}),
             ForCharacter(TBackupField::Password, '|'));
-  EXPECT_EQ(CheckBackupRequest({"ok", "ok", "ok", "ok", "2004/03/05"}),
+  EXPECT_EQ(RefusalOf({"ok", "ok", "ok", "ok", "2004/03/05"}),
             ForCharacter(TBackupField::DateStamp, '/'));
   // The host may carry a backslash; the database behind it may not.
-  EXPECT_EQ(CheckBackupRequest({"srv\\inst", "ok", "ok", "a\\b", "1"}),
+  EXPECT_EQ(RefusalOf({"srv\\inst", "ok", "ok", "a\\b", "1"}),
             ForCharacter(TBackupField::Database, '\\'));
   // Within a value, the first refused character is the one named.
-  EXPECT_EQ(CheckBackupRequest({"ok", "ok", "ok", "a:b c", "1"}),
-            ForCharacter(TBackupField::Database, ':'));
+  EXPECT_EQ(RefusalOf({"ok", "ok", "ok", "a:b c", "1"}), ForCharacter(TBackupField::Database, ':'));
   // An empty field is reported in its turn, after an earlier refused one.
-  EXPECT_EQ(CheckBackupRequest({"ok", "", "a|b", "", "1"}), ForEmpty(TBackupField::Account));
-  EXPECT_EQ(CheckBackupRequest({"ok", "a b", "ok", "", "1"}),
-            ForCharacter(TBackupField::Account, ' '));
+  EXPECT_EQ(RefusalOf({"ok", "", "a|b", "", "1"}), ForEmpty(TBackupField::Account));
+  EXPECT_EQ(RefusalOf({"ok", "a b", "ok", "", "1"}), ForCharacter(TBackupField::Account, ' '));
 }
 
 // Values free of refused characters that the dump utility would still
@@ -191,7 +197,7 @@ TEST(CheckBackupRequest, RefusesWordsTheDumpUtilityWouldMisread) {
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Name);
-    EXPECT_EQ(CheckBackupRequest(Case.Request), Case.Expected);
+    EXPECT_EQ(RefusalOf(Case.Request), Case.Expected);
   }
 }
 

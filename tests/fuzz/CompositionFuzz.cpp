@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   for (std::string* Field :
        {&Request.Host, &Request.Account, &Request.Password, &Request.Database, &Request.DateStamp})
     *Field = Input.ConsumeRandomLengthString(64);
-  if (CheckBackupRequest(Request).has_value())
+  if (!CheckBackupRequest(Request, nullptr))
     return 0;
 
   const std::string Parameters = BuildLaunchParameters(Request);

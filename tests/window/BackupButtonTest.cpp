@@ -165,7 +165,7 @@ TEST_F(BackupButton, WipesTheParametersOnceTheHandOverIsWritten) {
       [&](HWND, const char*, const char*, const char* Parameters, const char*, int) {
         Given = Parameters;
         THandOverFile File;
-        if (!WriteLaunchHandOver(Parameters, File))
+        if (WriteLaunchHandOver(Parameters, File, nullptr))
           Written = DecodeHandOver(ReadFile(File.Path()));
         return reinterpret_cast<HINSTANCE>(42);  // NOLINT(performance-no-int-to-ptr)
       });

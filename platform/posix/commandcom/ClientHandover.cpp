@@ -45,15 +45,16 @@ int PipeHolding(std::string_view Text, std::string* Error) {
   return Reader.Release();
 }
 
-std::optional<std::string> Variable(const char* Name) {
+[[nodiscard]] std::optional<std::string> Variable(const char* Name) {
   const char* Value = std::getenv(Name);
   return Value ? std::optional<std::string>(Value) : std::nullopt;
 }
 
 // The lines that include every option file the client would read, in its
 // order.
-std::optional<std::string> OptionFileIncluding(const TOptionFileWords& Chosen,
-                                               const std::string& Client, std::string* Error) {
+[[nodiscard]] std::optional<std::string> OptionFileIncluding(const TOptionFileWords& Chosen,
+                                                             const std::string& Client,
+                                                             std::string* Error) {
   std::string Text;
   std::error_code Unknown;
   const TOptionFilePlaces Places = {Variable("MARIADB_HOME"), Variable("MYSQL_HOME"),

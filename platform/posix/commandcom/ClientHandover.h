@@ -37,6 +37,6 @@ struct TClientStart {
 // password is handed over, the client reads them once by itself (see
 // ClientHandover.cpp). Reads $MARIADB_HOME and $MYSQL_HOME, as the client
 // does.
-std::optional<TClientStart> PrepareClientStart(const std::string& Program,
-                                               const std::vector<std::string>& Words,
-                                               std::string* Error);
+[[nodiscard]] std::optional<TClientStart> PrepareClientStart(const std::string& Program,
+                                                             const std::vector<std::string>& Words,
+                                                             std::string* Error);

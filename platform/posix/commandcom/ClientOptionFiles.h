@@ -61,4 +61,4 @@ std::vector<std::string> OptionFilesRead(const TOptionFileWords& Chosen,
 // cannot carry NAME: the client trims white space from both ends of it,
 // reads up to a line break, stops at a NUL, and cuts a line longer than
 // MaxOptionFileLine.
-std::optional<std::string> OptionFileInclusion(const std::string& Name);
+[[nodiscard]] std::optional<std::string> OptionFileInclusion(const std::string& Name);

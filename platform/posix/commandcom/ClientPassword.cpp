@@ -67,7 +67,7 @@ bool Begins(std::string_view Typed, std::string_view Name) {
 
 // The option Name is, exactly or as the beginning of one option's name;
 // nothing when it names none or could be several.
-std::optional<TLongOption> FindLongOption(std::string_view Name) {
+[[nodiscard]] std::optional<TLongOption> FindLongOption(std::string_view Name) {
   std::optional<TLongOption> Found;
   int Candidates = 0;
   // True on an exact match, which wins over beginnings of longer names.
@@ -93,7 +93,7 @@ std::optional<TLongOption> FindLongOption(std::string_view Name) {
 }
 
 // The option a long name stands for, its prefixes looked through.
-std::optional<TLongOption> ResolveLongName(std::string_view Name) {
+[[nodiscard]] std::optional<TLongOption> ResolveLongName(std::string_view Name) {
   if (Name.empty())
     return std::nullopt;
   if (std::optional<TLongOption> Option = FindLongOption(Name))

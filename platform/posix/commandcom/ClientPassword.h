@@ -60,4 +60,4 @@ TClientWords TakeClientPassword(const std::vector<std::string>& Words);
 // backslash, tab, carriage return and newline as \t, \r and \n. Nothing
 // when the password line would be longer than MaxOptionFileLine, or
 // Password holds a NUL, which ends the line for the client.
-std::optional<TSecretText> ClientPasswordLines(const std::string& Password);
+[[nodiscard]] std::optional<TSecretText> ClientPasswordLines(const std::string& Password);

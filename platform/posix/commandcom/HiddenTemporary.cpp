@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "posix/shell/DriveCase.h"
+#include "shared/Error.h"
 #include "shared/commandcom/TemporaryName.h"
 
 namespace {
@@ -73,11 +74,16 @@ std::vector<std::string> NamesIn(int Folder) {
 
 }  // namespace
 
-int CreateHiddenTemporary(int Folder, const std::string& Name, std::string* Temporary) {
+std::optional<THiddenTemporary> CreateHiddenTemporary(int Folder, const std::string& Name,
+                                                      int* Failure) {
+  auto Refused = [Failure](int Errno) -> std::optional<THiddenTemporary> {
+    Fail(Failure, Errno);
+    return std::nullopt;
+  };
   for (int Attempt = 0; Attempt < Attempts; ++Attempt) {
     TTemporaryRandom Random;
     if (getrandom(Random.data(), Random.size(), 0) != static_cast<ssize_t>(Random.size()))
-      return -1;
+      return Refused(errno);
     std::string Candidate = TemporaryName(Name, UpperCaseName, Random);
     // O_EXCL with O_NOFOLLOW: a file or link already of that name is never
     // opened, only a new file is.
@@ -85,7 +91,7 @@ int CreateHiddenTemporary(int Folder, const std::string& Name, std::string* Temp
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (Descriptor < 0) {
       if (errno != EEXIST)
-        return -1;
+        return Refused(errno);
       continue;
     }
     // Between the creation and the lock another command.com may have taken
@@ -96,18 +102,14 @@ int CreateHiddenTemporary(int Folder, const std::string& Name, std::string* Temp
     }
     if (Locked == 0 && StillNamed(Folder, Candidate, Descriptor)) {
       Mark(Descriptor);
-      *Temporary = std::move(Candidate);
-      return Descriptor;
+      return THiddenTemporary{Descriptor, std::move(Candidate)};
     }
     const int Errno = errno;
     close(Descriptor);
-    if (Locked != 0) {
-      errno = Errno;
-      return -1;
-    }
+    if (Locked != 0)
+      return Refused(Errno);
   }
-  errno = EEXIST;
-  return -1;
+  return Refused(EEXIST);
 }
 
 void RemoveLeftovers(int Folder, const std::string& Name) {

@@ -12,13 +12,23 @@
 // keeps extended attributes; where it keeps none, the name is the mark.
 #pragma once
 
+#include <optional>
 #include <string>
+
+// A temporary made: its descriptor, the caller's to close, and its name in
+// its folder.
+struct THiddenTemporary {
+  int Descriptor = -1;
+  std::string Name;
+};
 
 // Creates a new file, Name's temporary, that no entry of Folder had, with
 // mode 0600, since a dump is secret, locked, marked and opened write-only,
-// closed on exec. Returns the descriptor with *Temporary set to the file's name in
-// Folder, or -1 with errno set.
-int CreateHiddenTemporary(int Folder, const std::string& Name, std::string* Temporary);
+// closed on exec. Nothing, with *Failure the errno value that says why,
+// when none could be made.
+[[nodiscard]] std::optional<THiddenTemporary> CreateHiddenTemporary(int Folder,
+                                                                    const std::string& Name,
+                                                                    int* Failure);
 
 // Removes from Folder every regular file of this user's with one link,
 // named as the temporary of Name (in any case) and marked, that no writer

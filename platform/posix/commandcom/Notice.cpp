@@ -16,7 +16,7 @@
 
 namespace {
 
-std::optional<std::string> NoticeProgram() {
+[[nodiscard]] std::optional<std::string> NoticeProgram() {
   const std::optional<std::string> Executable = OwnExecutablePath();
   if (!Executable)
     return std::nullopt;

@@ -20,7 +20,7 @@ class TPosixCommandSystem : public TCommandSystem {
   TPosixCommandSystem& operator=(const TPosixCommandSystem&) = delete;
   ~TPosixCommandSystem() override;
 
-  bool FindProgram(const TCommand& Command, std::string* Error) override;
+  [[nodiscard]] bool FindProgram(const TCommand& Command, std::string* Error) override;
   TProgramEnd Run(const TRedirectedFiles& Files) override;
 
   // Shown first once the files are open: where drive C:'s file is.

@@ -17,4 +17,4 @@
 // errors (CommandMessages.h): the program not found, a MySQL client program
 // not installed, or the drive mapping's error; or, when a program of that
 // name was passed over and none other found, why it was (DriveMessages.h).
-std::optional<std::string> FindProgram(const std::string& Name, std::string* Error);
+[[nodiscard]] std::optional<std::string> FindProgram(const std::string& Name, std::string* Error);

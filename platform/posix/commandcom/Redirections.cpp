@@ -44,7 +44,7 @@ std::string OpenFailure(TRedirectionKind Kind, const std::string& Target, int Er
 }
 
 // The path of Target on this system: a drive path mapped, any other as typed.
-std::optional<std::string> PathOf(const std::string& Target, std::string* Error) {
+[[nodiscard]] std::optional<std::string> PathOf(const std::string& Target, std::string* Error) {
   if (IsDrivePath(Target))
     return MapDrivePath(Target, Error);
   return Target;
@@ -64,22 +64,23 @@ std::string NameOf(const std::string& Path) {
 
 // What ">" may replace in Folder: nothing, a file it could have opened for
 // writing, or a link (replaced itself, never followed). A folder or a
-// read-only file is refused, as opening it would have been.
-int CheckReplaceable(int Folder, const std::string& Name) {
+// read-only file is refused, as opening it would have been, with *Failure
+// the errno value opening it would have given.
+[[nodiscard]] bool CheckReplaceable(int Folder, const std::string& Name, int* Failure) {
   // "x/", "." or "..": the folder that was opened is the target.
   if (Name.empty() || Name == "." || Name == "..")
-    return EISDIR;
+    return Fail(Failure, EISDIR);
   struct stat Status {};
   if (fstatat(Folder, Name.c_str(), &Status, AT_SYMLINK_NOFOLLOW) != 0)
-    return errno == ENOENT ? 0 : errno;
+    return errno == ENOENT || Fail(Failure, errno);
   if (S_ISDIR(Status.st_mode))
-    return EISDIR;
+    return Fail(Failure, EISDIR);
   if (!S_ISLNK(Status.st_mode) && faccessat(Folder, Name.c_str(), W_OK, 0) != 0)
-    return errno;
-  return 0;
+    return Fail(Failure, errno);
+  return true;
 }
 
-std::optional<std::int64_t> SizeOfDescriptor(int Descriptor) {
+[[nodiscard]] std::optional<std::int64_t> SizeOfDescriptor(int Descriptor) {
   struct stat Status {};
   if (fstat(Descriptor, &Status) != 0)
     return std::nullopt;
@@ -141,9 +142,9 @@ class THiddenFile : public TTemporaryFile {
   bool Replace(std::string* Reason) override {
     if (fsync(Descriptor) != 0 ||
         renameat(Folder, Temporary.c_str(), Folder, Target.c_str()) != 0) {
-      *Reason = std::strerror(errno);
+      const int Error = errno;
       Remove();
-      return false;
+      return Fail(Reason, std::strerror(Error));
     }
     fsync(Folder);  // ignored on purpose, see above
     Settle(true);
@@ -197,8 +198,9 @@ class THiddenFile : public TTemporaryFile {
 
 // Target opened in place with Flags, made with mode 0600, since a dump is
 // secret.
-std::unique_ptr<TOpenFile> OpenDescriptorFile(TRedirectionKind Kind, const std::string& Target,
-                                              int Flags, std::string* Error) {
+[[nodiscard]] std::unique_ptr<TOpenFile> OpenDescriptorFile(TRedirectionKind Kind,
+                                                            const std::string& Target, int Flags,
+                                                            std::string* Error) {
   const std::optional<std::string> Path = PathOf(Target, Error);
   if (!Path)
     return nullptr;
@@ -238,19 +240,17 @@ std::unique_ptr<TTemporaryFile> OpenTemporaryFile(const std::string& Target, std
     return nullptr;
   }
   const std::string Name = NameOf(*Path);
-  int Refused = CheckReplaceable(Folder, Name);
-  std::string Temporary;
-  int Descriptor = -1;
-  if (!Refused) {
+  int Refused = 0;
+  std::optional<THiddenTemporary> Temporary;
+  if (CheckReplaceable(Folder, Name, &Refused)) {
     RemoveLeftovers(Folder, Name);
-    Descriptor = CreateHiddenTemporary(Folder, Name, &Temporary);
-    if (Descriptor < 0)
-      Refused = errno;
+    Temporary = CreateHiddenTemporary(Folder, Name, &Refused);
   }
-  if (Refused) {
+  if (!Temporary) {
     close(Folder);
     Fail(Error, OpenFailure(TRedirectionKind::Output, Target, Refused));
     return nullptr;
   }
-  return std::make_unique<THiddenFile>(Folder, std::move(Temporary), Name, Descriptor);
+  return std::make_unique<THiddenFile>(Folder, std::move(Temporary->Name), Name,
+                                       Temporary->Descriptor);
 }

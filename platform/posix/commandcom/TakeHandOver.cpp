@@ -52,7 +52,7 @@ void RemoveFolder(const std::string& Parent, const std::string& Name, const stru
 }
 
 // Into Text, which holds the password; the buffer on the way is wiped.
-bool ReadAll(int Descriptor, TSecretText* Text) {
+[[nodiscard]] bool ReadAll(int Descriptor, TSecretText* Text) {
   char Buffer[4096];
   ssize_t Got;
   while ((Got = read(Descriptor, Buffer, sizeof Buffer)) > 0 || (Got < 0 && errno == EINTR)) {

@@ -19,4 +19,4 @@
 
 // What Path handed over; nothing, with *Error set to one sentence, when it
 // fails a check, cannot be read or is not of the launch's form.
-std::optional<THandOver> TakeHandOver(const std::string& Path, std::string* Error);
+[[nodiscard]] std::optional<THandOver> TakeHandOver(const std::string& Path, std::string* Error);

@@ -11,7 +11,7 @@
 
 // xdg-open's path, where it is found in a trusted folder of PATH and the
 // desktop names a program, one that is installed, for folders.
-std::optional<std::string> FolderOpener();
+[[nodiscard]] std::optional<std::string> FolderOpener();
 
 // Runs Opener on Folder and waits, in the main loop, for its end. Done is
 // called once with its exit status, or with the reason it did not start.

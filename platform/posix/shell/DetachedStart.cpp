@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "posix/shell/HandOverWatch.h"
+#include "shared/Error.h"
 
 #if __has_include(<linux/close_range.h>)
 #include <linux/close_range.h>
@@ -100,12 +101,12 @@ std::string EndWords(const TStartFailure& Failure) {
   return First + " … " + Last;
 }
 
-std::optional<TStartFailure> StartDetached(const TArgumentVector& Argv, const TArgumentVector& Envp,
-                                           const char* Directory, const THandOverFile* HandOver,
-                                           const TArgumentVector* NotStarted, bool CaptureErrors) {
+bool StartDetached(const TArgumentVector& Argv, const TArgumentVector& Envp, const char* Directory,
+                   const THandOverFile* HandOver, const TArgumentVector* NotStarted,
+                   bool CaptureErrors, TStartFailure* Failure) {
   int Report[2];
   if (pipe2(Report, O_CLOEXEC) != 0)
-    return TStartFailure{TStartStage::Setup, errno};
+    return Fail(Failure, TStartFailure{TStartStage::Setup, errno});
   Report[0] = AboveStandard(Report[0]);
   Report[1] = AboveStandard(Report[1]);
   const int NullFd = AboveStandard(open("/dev/null", O_RDONLY | O_CLOEXEC));
@@ -133,7 +134,7 @@ std::optional<TStartFailure> StartDetached(const TArgumentVector& Argv, const TA
     CloseAfterFork();
     if (Report[0] >= 0)
       close(Report[0]);
-    return TStartFailure{TStartStage::Setup, SetupErrno};
+    return Fail(Failure, TStartFailure{TStartStage::Setup, SetupErrno});
   }
 
   const pid_t Middle = fork();
@@ -161,19 +162,17 @@ std::optional<TStartFailure> StartDetached(const TArgumentVector& Argv, const TA
   CloseAfterFork();
   if (Middle < 0) {
     close(Report[0]);
-    return TStartFailure{TStartStage::Setup, ForkErrno};
+    return Fail(Failure, TStartFailure{TStartStage::Setup, ForkErrno});
   }
   // ECHILD (SIGCHLD ignored by the application) means it is already reaped.
   while (waitpid(Middle, nullptr, 0) < 0 && errno == EINTR) {
   }
   // The first report is the one that counts; the pipe closes once the
   // program runs (no hand-over), or the watcher is done telling.
-  TStartFailure Failure{};
+  TStartFailure Reported{};
   ssize_t Got;
-  while ((Got = read(Report[0], &Failure, sizeof Failure)) < 0 && errno == EINTR) {
+  while ((Got = read(Report[0], &Reported, sizeof Reported)) < 0 && errno == EINTR) {
   }
   close(Report[0]);
-  if (Got == static_cast<ssize_t>(sizeof Failure))
-    return Failure;
-  return std::nullopt;
+  return Got != static_cast<ssize_t>(sizeof Reported) || Fail(Failure, Reported);
 }

@@ -14,7 +14,6 @@
 // counts as started.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "posix/shell/ArgumentVector.h"
@@ -47,7 +46,9 @@ std::string EndWords(const TStartFailure& Failure);
 // nobody takes it and, with NotStarted (the notice program's arguments),
 // tells so on the desktop. With CaptureErrors (a terminal) the program's
 // standard error is kept in memory for the watcher to tell from, and no
-// longer goes to this program's. Nothing when the program was started.
-std::optional<TStartFailure> StartDetached(const TArgumentVector& Argv, const TArgumentVector& Envp,
-                                           const char* Directory, const THandOverFile* HandOver,
-                                           const TArgumentVector* NotStarted, bool CaptureErrors);
+// longer goes to this program's. False, with *Failure saying where and
+// why, when the program was not started.
+[[nodiscard]] bool StartDetached(const TArgumentVector& Argv, const TArgumentVector& Envp,
+                                 const char* Directory, const THandOverFile* HandOver,
+                                 const TArgumentVector* NotStarted, bool CaptureErrors,
+                                 TStartFailure* Failure);

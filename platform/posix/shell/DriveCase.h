@@ -17,8 +17,9 @@
 // everything after it, stays as written (a file or folder yet to be made).
 // Nothing, with *Error set to one sentence naming both
 // entries, when two match and neither exactly.
-std::optional<std::string> MatchDriveCase(const std::string& Root, const std::string& Path,
-                                          std::string* Error);
+[[nodiscard]] std::optional<std::string> MatchDriveCase(const std::string& Root,
+                                                        const std::string& Path,
+                                                        std::string* Error);
 
 // Name with its letters in upper case (any script's, read as UTF-8), as
 // Windows compares names, written as UTF-8 again; other bytes as they are.

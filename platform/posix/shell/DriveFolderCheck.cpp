@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 
 // The status of Path without following a link; false with *Error set when
 // it cannot be read, and with *Missing set when it is not there.
-bool StatusOf(const std::string& Path, struct stat* Status, bool* Missing, std::string* Error) {
+[[nodiscard]] bool StatusOf(const std::string& Path, struct stat* Status, bool* Missing,
+                            std::string* Error) {
   *Missing = false;
   if (lstat(Path.c_str(), Status) == 0)
     return true;
@@ -32,7 +33,8 @@ bool StatusOf(const std::string& Path, struct stat* Status, bool* Missing, std::
 
 // A folder of drive C: itself: the user's own, and, like a program file,
 // only theirs to change, sticky or not.
-bool CheckOwnFolder(const std::string& Folder, const struct stat& Status, std::string* Error) {
+[[nodiscard]] bool CheckOwnFolder(const std::string& Folder, const struct stat& Status,
+                                  std::string* Error) {
   if (Status.st_uid != geteuid())
     return Fail(Error, DriveFolderNotOwnMessage(Folder));
   if (FileTrust(Status) != TTrust::Trusted)
@@ -42,7 +44,8 @@ bool CheckOwnFolder(const std::string& Folder, const struct stat& Status, std::s
 
 // A folder on the way: whoever may rename its entries could put a folder
 // of their own in the place of the next step.
-bool CheckFolderOnTheWay(const std::string& Folder, const struct stat& Status, std::string* Error) {
+[[nodiscard]] bool CheckFolderOnTheWay(const std::string& Folder, const struct stat& Status,
+                                       std::string* Error) {
   switch (FolderTrust(Status)) {
     case TTrust::Trusted:
       return true;

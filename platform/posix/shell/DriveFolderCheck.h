@@ -20,5 +20,6 @@
 // The real path of Folder (Root itself, or a folder inside drive C:'s
 // folder Root), or nothing with *Error set to one sentence
 // naming the first folder on the way that fails and what is wrong with it.
-std::optional<std::string> CheckedDriveFolder(const std::string& Root, const std::string& Folder,
-                                              std::string* Error);
+[[nodiscard]] std::optional<std::string> CheckedDriveFolder(const std::string& Root,
+                                                            const std::string& Folder,
+                                                            std::string* Error);

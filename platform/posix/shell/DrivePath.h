@@ -23,5 +23,6 @@ bool IsDrivePath(std::string_view Word);
 // On failure returns nothing and sets *Error to one of drive
 // C:'s errors (DriveMessages.h): another drive letter, a word not of drive
 // form, an empty root, or a NUL character in the path or the root.
-std::optional<std::string> MapDrivePathInto(std::string_view DrivePath, std::string_view DriveCRoot,
-                                            std::string* Error);
+[[nodiscard]] std::optional<std::string> MapDrivePathInto(std::string_view DrivePath,
+                                                          std::string_view DriveCRoot,
+                                                          std::string* Error);

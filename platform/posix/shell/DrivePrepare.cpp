@@ -29,14 +29,14 @@ bool IsFolder(const std::string& Path) {
 
 // Creates Folder unless it is there; a folder created by another process
 // at the same moment counts as there.
-bool MakeFolder(const std::string& Folder, std::string* Error) {
+[[nodiscard]] bool MakeFolder(const std::string& Folder, std::string* Error) {
   if (mkdir(Folder.c_str(), PrivateFolderMode) == 0 || (errno == EEXIST && IsFolder(Folder)))
     return true;
   return Fail(Error, CannotCreateFolderMessage(Folder, std::strerror(errno)));
 }
 
 // mkdir -p for Root, with the root itself set to 0700 whatever the umask.
-bool MakeRoot(const std::string& Root, std::string* Error) {
+[[nodiscard]] bool MakeRoot(const std::string& Root, std::string* Error) {
   struct stat Status {};
   if (stat(Root.c_str(), &Status) == 0) {
     if (S_ISDIR(Status.st_mode))
@@ -61,8 +61,8 @@ bool MakeRoot(const std::string& Root, std::string* Error) {
 // become the dump tool and get the password; and only a program that
 // passes the rule (TrustedPath.h). *PassedOver says why the first one
 // passed over was not used.
-std::optional<std::string> FindNativeProgram(const TDriveProgram& Program,
-                                             std::string* PassedOver) {
+[[nodiscard]] std::optional<std::string> FindNativeProgram(const TDriveProgram& Program,
+                                                           std::string* PassedOver) {
   const std::vector<std::string> Folders = PathFolders();
   for (const std::string& Name : Program.NativeNames) {
     if (std::optional<std::string> Found = FindInFolders(Name, Folders, false, PassedOver))
@@ -100,9 +100,9 @@ bool IsLinkToDistrustedProgram(const std::string& Tool, std::string* Why) {
 // a dangling one is only replaced. With programs passed over and none to
 // link, the command is refused with the reason (*PassedOver, which may
 // already hold why the link was distrusted).
-bool LinkDriveProgram(const TDriveProgram& Program, const std::string& Root,
-                      const std::string& Tool, bool Distrusted, std::string* PassedOver,
-                      std::string* Error) {
+[[nodiscard]] bool LinkDriveProgram(const TDriveProgram& Program, const std::string& Root,
+                                    const std::string& Tool, bool Distrusted,
+                                    std::string* PassedOver, std::string* Error) {
   if (Distrusted && unlink(Tool.c_str()) != 0 && errno != ENOENT)
     return Fail(Error, CannotRemoveLinkMessage(Tool, std::strerror(errno)));
   const std::optional<std::string> Utility = FindNativeProgram(Program, PassedOver);

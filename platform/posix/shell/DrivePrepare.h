@@ -36,8 +36,8 @@
 // True when drive C:'s folder exists (or was created), or is left alone as
 // not the user's own; false with *Error set to one sentence when it cannot
 // be made.
-bool PrepareDriveC(std::string* Error);
+[[nodiscard]] bool PrepareDriveC(std::string* Error);
 
 // The drive program that the launch handed over (DriveRoot.h), else the one
 // the environment names, if any.
-std::optional<TDriveProgram> LaunchedDriveProgram();
+[[nodiscard]] std::optional<TDriveProgram> LaunchedDriveProgram();

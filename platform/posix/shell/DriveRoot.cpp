@@ -21,7 +21,7 @@ const char* NonEmptyEnvironment(const char* Name) {
   return Value && *Value ? Value : nullptr;
 }
 
-std::optional<std::string> HomeFolder() {
+[[nodiscard]] std::optional<std::string> HomeFolder() {
   if (const char* Home = NonEmptyEnvironment("HOME"))
     return std::string(Home);
   if (const passwd* Entry = getpwuid(getuid()); Entry && Entry->pw_dir && *Entry->pw_dir)

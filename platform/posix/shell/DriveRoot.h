@@ -32,7 +32,7 @@ const std::optional<THandedOverDrive>& HandedOverDrive();
 
 // The folder standing for drive C:, or nothing with *Error set when no
 // home folder can be found.
-std::optional<std::string> DriveCRoot(std::string* Error);
+[[nodiscard]] std::optional<std::string> DriveCRoot(std::string* Error);
 
 // Maps a word of drive form ("c:\shop20040305.sql") to the file it names
 // inside drive C:'s folder (see MapDrivePathInto for the rules), whatever
@@ -40,4 +40,4 @@ std::optional<std::string> DriveCRoot(std::string* Error);
 // found safe (DriveFolderCheck.h): the file's folder is given by its real
 // path. Every use of drive C: comes through here, so a folder that is not
 // the user's own is refused with one sentence naming it.
-std::optional<std::string> MapDrivePath(std::string_view DosPath, std::string* Error);
+[[nodiscard]] std::optional<std::string> MapDrivePath(std::string_view DosPath, std::string* Error);

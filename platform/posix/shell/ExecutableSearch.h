@@ -29,14 +29,16 @@ bool IsExecutableFile(const std::string& Path);
 // the first that is an executable file that passes the rule. With
 // PassedOver, an empty one is set to the sentence saying why the first
 // program passed over was not used.
-std::optional<std::string> FindProgramFile(const std::string& Candidate, bool TryExtensions,
-                                           std::string* PassedOver = nullptr);
+[[nodiscard]] std::optional<std::string> FindProgramFile(const std::string& Candidate,
+                                                         bool TryExtensions,
+                                                         std::string* PassedOver = nullptr);
 
 // The first folder in Folders holding Name (see FindProgramFile), as
 // Folder + "/" + Name (+ extension).
-std::optional<std::string> FindInFolders(std::string_view Name,
-                                         const std::vector<std::string>& Folders,
-                                         bool TryExtensions, std::string* PassedOver = nullptr);
+[[nodiscard]] std::optional<std::string> FindInFolders(std::string_view Name,
+                                                       const std::vector<std::string>& Folders,
+                                                       bool TryExtensions,
+                                                       std::string* PassedOver = nullptr);
 
 // Path as an absolute path (a relative one joined to the current folder),
 // for a program that is started after a change of folder.

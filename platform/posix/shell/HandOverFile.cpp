@@ -21,6 +21,7 @@
 
 #include "posix/system/WriteAll.h"
 #include "shared/Alphabets.h"
+#include "shared/Error.h"
 #include "shared/shell/LaunchProtocol.h"
 
 namespace {
@@ -60,7 +61,7 @@ int OpenBase(const char* Path, bool (*Check)(const struct stat&)) {
 }
 
 // Count characters from Alphabet, from the kernel's random source.
-std::optional<std::string> RandomText(std::size_t Count, std::string_view Alphabet) {
+[[nodiscard]] std::optional<std::string> RandomText(std::size_t Count, std::string_view Alphabet) {
   unsigned char Bytes[64];
   if (Count > sizeof Bytes || getrandom(Bytes, Count, 0) != static_cast<ssize_t>(Count))
     return std::nullopt;
@@ -173,7 +174,7 @@ void THandOverFile::Close() {
 }
 
 bool THandOverFile::Write(std::string_view Text, THandOverFailure* Failure) {
-  *Failure = THandOverFailure::NoPrivateFolder;
+  THandOverFailure Why = THandOverFailure::NoPrivateFolder;
   bool Written = false;
   ForEachBase([&](const char* Path, bool (*Check)(const struct stat&)) {
     if (Written)
@@ -183,9 +184,9 @@ bool THandOverFile::Write(std::string_view Text, THandOverFailure* Failure) {
       return;
     Written = WriteIn(Base, Path, Text);
     if (!Written)
-      *Failure = FailureOf(errno);
+      Why = FailureOf(errno);
   });
-  return Written;
+  return Written || Fail(Failure, Why);
 }
 
 // Makes the folder and the file in Base, which it owns from then on;

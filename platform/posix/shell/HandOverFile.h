@@ -59,7 +59,7 @@ class THandOverFile {
 
   // Writes Text into a new hand-over file; false, with *Failure set, when
   // none could be made.
-  bool Write(std::string_view Text, THandOverFailure* Failure);
+  [[nodiscard]] bool Write(std::string_view Text, THandOverFailure* Failure);
   // The file's path, which command.com is given.
   const std::string& Path() const { return FilePath; }
   // The folder's path.
@@ -70,7 +70,7 @@ class THandOverFile {
   void Kept() { Keep = true; }
 
  private:
-  bool WriteIn(int Base, const std::string& BasePath, std::string_view Text);
+  [[nodiscard]] bool WriteIn(int Base, const std::string& BasePath, std::string_view Text);
   void Close();
 
   TPlacedHandOver Place;

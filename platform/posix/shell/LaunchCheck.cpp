@@ -22,7 +22,7 @@ constexpr std::intptr_t NotRefused = 42;
 
 // The folder of this program's executable, searched before PATH as Windows
 // searches the application's folder first.
-std::optional<std::string> ProgramFolder() {
+[[nodiscard]] std::optional<std::string> ProgramFolder() {
   const std::optional<std::string> Executable = OwnExecutablePath();
   if (!Executable)
     return std::nullopt;
@@ -37,7 +37,7 @@ std::string HelperFolder(const std::string& OwnFolder) {
   return (std::filesystem::path(OwnFolder) / DBBACKUP_HELPER_FOLDER).lexically_normal();
 }
 
-std::optional<std::string> FindLaunchFile(std::string_view File) {
+[[nodiscard]] std::optional<std::string> FindLaunchFile(std::string_view File) {
   if (File.empty())
     return std::nullopt;
   std::optional<std::string> Found;

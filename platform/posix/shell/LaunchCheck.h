@@ -40,6 +40,6 @@ TLaunchCheck CheckLaunch(const char* Operation, const char* File);
 // NoTerminalRefused(PassedOver): a program to be shown never runs without a
 // window. An empty *PassedOver is set to why the first terminal others could
 // change was passed over, which the refusal's reason ends with.
-std::optional<std::vector<TTerminal>> LaunchTerminals(int ShowCommand,
-                                                      std::string* PassedOver = nullptr);
+[[nodiscard]] std::optional<std::vector<TTerminal>> LaunchTerminals(
+    int ShowCommand, std::string* PassedOver = nullptr);
 TOutcome NoTerminalRefused(std::string PassedOver);

@@ -26,17 +26,14 @@ std::optional<std::string> LaunchDriveC() {
 
 }  // namespace
 
-std::optional<THandOverFailure> WriteLaunchHandOver(std::string_view Parameters,
-                                                    THandOverFile& File) {
+bool WriteLaunchHandOver(std::string_view Parameters, THandOverFile& File,
+                         THandOverFailure* Failure) {
   // The one std::string copy of the parameters is made at its final size
   // and wiped; the text written is a secret text.
   THandOver HandOver{std::string(Parameters), LaunchDriveC(), ProvidedDriveProgram()};
   const TWipeAtExit ParametersWipe(HandOver.Parameters);
   const TSecretText Text = EncodeHandOver(HandOver);
-  THandOverFailure Failure{};
-  if (!File.Write(Text, &Failure))
-    return Failure;
-  return std::nullopt;
+  return File.Write(Text, Failure);
 }
 
 void ProvideDriveProgram(TDriveProgram Program) { ProvidedDriveProgram() = std::move(Program); }

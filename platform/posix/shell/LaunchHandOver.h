@@ -3,14 +3,13 @@
 // application provided, written into a hand-over file of their own.
 #pragma once
 
-#include <optional>
 #include <string_view>
 
 #include "posix/shell/HandOverFile.h"
 
-// Writes the hand-over for Parameters into File; nothing when written, else
-// why no file could be made. The text holds the password, so every copy
-// this makes is wiped before it returns (shared/SecretText.h); Parameters
-// itself is the caller's to wipe.
-std::optional<THandOverFailure> WriteLaunchHandOver(std::string_view Parameters,
-                                                    THandOverFile& File);
+// Writes the hand-over for Parameters into File; false, with *Failure
+// saying why, when no file could be made. The text holds the password, so
+// every copy this makes is wiped before it returns (shared/SecretText.h);
+// Parameters itself is the caller's to wipe.
+[[nodiscard]] bool WriteLaunchHandOver(std::string_view Parameters, THandOverFile& File,
+                                       THandOverFailure* Failure);

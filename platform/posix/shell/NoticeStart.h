@@ -12,4 +12,4 @@
 bool HasSessionBus();
 
 // The notice program installed beside Program (a path), when it is there.
-std::optional<std::string> NoticeProgramBeside(const std::string& Program);
+[[nodiscard]] std::optional<std::string> NoticeProgramBeside(const std::string& Program);

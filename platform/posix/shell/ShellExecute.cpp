@@ -105,8 +105,9 @@ TAttempt StartOnce(const std::string& Program, const TTerminal* Terminal, const 
   THandOverFile HandOver;
   const bool HandsOver = Parameters && *Parameters;
   if (HandsOver) {
-    if (const std::optional<THandOverFailure> Failure = WriteLaunchHandOver(Parameters, HandOver))
-      return {HandOverRefused(*Failure), std::nullopt};
+    THandOverFailure Failure{};
+    if (!WriteLaunchHandOver(Parameters, HandOver, &Failure))
+      return {HandOverRefused(Failure), std::nullopt};
     Command.push_back(std::string(ParametersFromSwitch) + HandOver.Path());
   }
   std::vector<std::string> Arguments =
@@ -122,19 +123,19 @@ TAttempt StartOnce(const std::string& Program, const TTerminal* Terminal, const 
     const TNoticeText Text = NotStartedNotice();
     NotStarted.emplace(std::vector<std::string>{*Notice, Text.Summary, Text.Body});
   }
-  const std::optional<TStartFailure> Failure = StartDetached(
-      TArgumentVector(std::move(Arguments)), TArgumentVector(std::move(Environment)), Folder,
-      HandsOver ? &HandOver : nullptr, NotStarted ? &*NotStarted : nullptr, Terminal != nullptr);
-  if (!Failure) {
+  TStartFailure Failure{};
+  if (StartDetached(TArgumentVector(std::move(Arguments)), TArgumentVector(std::move(Environment)),
+                    Folder, HandsOver ? &HandOver : nullptr, NotStarted ? &*NotStarted : nullptr,
+                    Terminal != nullptr, &Failure)) {
     // Once started, command.com takes the hand-over, or the watcher removes it.
     HandOver.Kept();
     return {};
   }
   // Where the program failed in exec or ended, another terminal may do.
-  if (Terminal && (Failure->Stage == TStartStage::Exec || Failure->Stage == TStartStage::Ended) &&
-      Failure->Errno != E2BIG)
+  if (Terminal && (Failure.Stage == TStartStage::Exec || Failure.Stage == TStartStage::Ended) &&
+      Failure.Errno != E2BIG)
     return {std::nullopt, Failure};
-  return {FailureOutcome(*Failure), std::nullopt};
+  return {FailureOutcome(Failure), std::nullopt};
 }
 
 // The terminal's program as the user knows it, whatever link leads there.

@@ -24,8 +24,8 @@ struct TTerminal {
 // terminal is not there; nothing when there is no terminal. An empty
 // *PassedOver is set to why the first terminal others could change was
 // passed over (ExecutableSearch.h).
-std::optional<TTerminal> ChosenTerminal(const std::vector<std::string>& Folders,
-                                        std::string* PassedOver = nullptr);
+[[nodiscard]] std::optional<TTerminal> ChosenTerminal(const std::vector<std::string>& Folders,
+                                                      std::string* PassedOver = nullptr);
 
 // The terminals a launch tries in turn: ChosenTerminal's, then xterm from
 // Folders when that is another; none when there is no terminal.

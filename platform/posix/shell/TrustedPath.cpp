@@ -56,8 +56,8 @@ bool IsLocalStaffFolder(const std::string& Folder, const struct stat& Status) {
   return Staff && Status.st_gid == Staff->gr_gid;
 }
 
-bool JudgeFolder(const std::string& Folder, const struct stat& Status, const std::string& Program,
-                 std::string* Error) {
+[[nodiscard]] bool JudgeFolder(const std::string& Folder, const struct stat& Status,
+                               const std::string& Program, std::string* Error) {
   switch (FolderTrust(Status)) {
     case TTrust::Trusted:
       return true;
@@ -71,7 +71,8 @@ bool JudgeFolder(const std::string& Folder, const struct stat& Status, const std
   return false;
 }
 
-bool JudgeFile(const struct stat& Status, const std::string& Program, std::string* Error) {
+[[nodiscard]] bool JudgeFile(const struct stat& Status, const std::string& Program,
+                             std::string* Error) {
   switch (FileTrust(Status)) {
     case TTrust::Trusted:
       return true;

@@ -38,4 +38,5 @@ std::string ModeText(mode_t Mode);
 // looked up in it, so the folders holding the links on the way count too.
 // Otherwise nothing, with *Error set to one sentence naming the first
 // folder, or the program, that fails and what is wrong with it.
-std::optional<std::string> TrustedProgramPath(const std::string& Path, std::string* Error);
+[[nodiscard]] std::optional<std::string> TrustedProgramPath(const std::string& Path,
+                                                            std::string* Error);

@@ -6,6 +6,6 @@
 #include <string_view>
 
 // Returns true, so a namespace-scope initialiser can call it.
-bool RegisterProgramIcon(std::string_view Png);
+[[nodiscard]] bool RegisterProgramIcon(std::string_view Png);
 // What was registered; empty without an icon (as in tests).
 std::string_view RegisteredProgramIcon();

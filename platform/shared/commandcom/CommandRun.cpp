@@ -30,7 +30,7 @@ TRunOutcome RunParsedCommand(TCommandSystem& System, const TCommand& Command) {
   Outcome.Status = End.Status;
   Outcome.Stopped = End.Stopped;
   if (End.Status != 0) {
-    Outcome.ProgramSaid = End.LastErrorLine;
+    Outcome.LastErrorLine = End.LastErrorLine;
     Files->Discard();
     Outcome.Settled = Files->LastSettled();
     return Outcome;

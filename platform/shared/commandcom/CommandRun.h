@@ -14,18 +14,16 @@
 #include "shared/commandcom/CommandSystem.h"
 #include "shared/shell/CommandLine.h"
 
-struct TRunOutcome {
-  int Status = 1;
-  // A stop came while the program ran and was passed on to it.
-  bool Stopped = false;
-  // command.com's own sentence when it failed the command itself, not yet
-  // shown; empty otherwise.
+// How the command ended: its program's end (CommandSystem.h), 1 when it
+// could not run, with the program's last line of error output only when
+// it failed.
+struct TRunOutcome : TProgramEnd {
+  // command.com's own sentence when it failed the command itself, left to
+  // the caller to show; empty otherwise.
   std::string Error;
   // The last ">" target once settled (CommandSystem.h); nothing when the
   // system does not tell, or no ">" file was made.
   std::optional<TSettledTarget> Settled;
-  // The program's last line of error output when it failed, or empty.
-  std::string ProgramSaid;
 };
 
 // The command of command.com's parameters, "/c COMMAND"; nothing, with

@@ -15,7 +15,7 @@ class TOpenFile {
  public:
   virtual ~TOpenFile() = default;
   // Its size now; nothing when the system cannot tell.
-  virtual std::optional<std::int64_t> Size() const = 0;
+  [[nodiscard]] virtual std::optional<std::int64_t> Size() const = 0;
 };
 
 // A ">" target once its temporary has been settled, as the folder the
@@ -41,7 +41,7 @@ class TTemporaryFile : public TOpenFile {
  public:
   // Flushes it to disk and puts it in its target's place, itself flushed
   // there; false with *Reason, the system's words, when it could not.
-  virtual bool Replace(std::string* Reason) = 0;
+  [[nodiscard]] virtual bool Replace(std::string* Reason) = 0;
   // Removes it; the target stays as it was.
   virtual void Remove() = 0;
   // After Replace or Remove: its target as it stands then; nothing where
@@ -55,12 +55,15 @@ struct TCommand;
 // The files of the redirections, opened by each system's command.com as
 // its own (linked in). Target as the command names it; on failure nothing,
 // with *Error one sentence that names it so.
-std::unique_ptr<TOpenFile> OpenInputFile(const std::string& Target, std::string* Error);
-std::unique_ptr<TOpenFile> OpenAppendFile(const std::string& Target, std::string* Error);
+[[nodiscard]] std::unique_ptr<TOpenFile> OpenInputFile(const std::string& Target,
+                                                       std::string* Error);
+[[nodiscard]] std::unique_ptr<TOpenFile> OpenAppendFile(const std::string& Target,
+                                                        std::string* Error);
 // Refuses a folder or a read-only file at Target's place up front, rather
 // than after the whole output has been written, removes the leftovers of
 // writers that died beside it, and makes its temporary.
-std::unique_ptr<TTemporaryFile> OpenTemporaryFile(const std::string& Target, std::string* Error);
+[[nodiscard]] std::unique_ptr<TTemporaryFile> OpenTemporaryFile(const std::string& Target,
+                                                                std::string* Error);
 
 // How a program ended.
 struct TProgramEnd {
@@ -80,7 +83,7 @@ class TCommandSystem {
 
   // Finds the command's program, if it names one; false with *Error one
   // sentence when it cannot run.
-  virtual bool FindProgram(const TCommand& Command, std::string* Error) = 0;
+  [[nodiscard]] virtual bool FindProgram(const TCommand& Command, std::string* Error) = 0;
 
   // Runs the command's program, if it has one, with Files as its standard
   // input and output, and waits for it; only redirections succeed at once.

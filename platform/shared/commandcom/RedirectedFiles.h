@@ -35,8 +35,8 @@ class TRedirectedFiles {
 
   // Opens every redirection; on the first failure removes what it made and
   // returns nothing with *Error naming the target as typed.
-  static std::optional<TRedirectedFiles> Open(const std::vector<TRedirection>& Redirections,
-                                              std::string* Error);
+  [[nodiscard]] static std::optional<TRedirectedFiles> Open(
+      const std::vector<TRedirection>& Redirections, std::string* Error);
 
   // The program's standard input and output; nullptr where it keeps
   // command.com's own.
@@ -50,7 +50,7 @@ class TRedirectedFiles {
   // Puts every temporary in its target's place, in the order typed. On
   // failure discards what is left and returns false with *Error naming the
   // target as typed.
-  bool Commit(std::string* Error);
+  [[nodiscard]] bool Commit(std::string* Error);
   // Removes every temporary; the targets stay as they were.
   void Discard();
   // Once Commit or Discard has settled it: the last ">" target as it

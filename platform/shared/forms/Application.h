@@ -42,7 +42,7 @@ class TApplication {
   // and raises OnCreate. The first form created is the main form. When the
   // layout cannot be built returns null with *Error naming file and line.
   template <class T>
-  T* CreateForm(std::string* Error) {
+  [[nodiscard]] T* CreateForm(std::string* Error) {
     auto Form = std::make_unique<T>();
     if (!Form->LoadLayout(Error))
       return nullptr;

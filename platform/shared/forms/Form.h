@@ -82,9 +82,10 @@ class TForm : public TControl {
 
   // Builds the form from its stored layout, then raises OnCreate. On any
   // fault returns false with *Error: "<SourceName> line <N>: <sentence>".
-  bool LoadLayout(std::string* Error);
+  [[nodiscard]] bool LoadLayout(std::string* Error);
   // The same from other layout text, as tests do.
-  bool LoadLayout(std::string_view LayoutText, const std::string& SourceName, std::string* Error);
+  [[nodiscard]] bool LoadLayout(std::string_view LayoutText, const std::string& SourceName,
+                                std::string* Error);
 
   std::string Caption() const;                  // backend
   void SetCaption(const std::string& Caption);  // backend

@@ -62,7 +62,7 @@ constexpr std::array<TNamedCharset, 8> Charsets{{
 }};
 
 // The code points of UTF-8 text, or nothing when it is not UTF-8.
-std::optional<std::u32string> CodePoints(std::string_view Text) {
+[[nodiscard]] std::optional<std::u32string> CodePoints(std::string_view Text) {
   std::u32string Points;
   for (std::size_t I = 0; I < Text.size();) {
     const auto Lead = static_cast<unsigned char>(Text[I]);

@@ -40,11 +40,11 @@ struct TCommand {
 
 // The command after a leading "/c" or "/C" (blanks before it allowed), which
 // must be followed by a blank or the end; nothing for any other parameters.
-std::optional<std::string_view> CommandOfParameters(std::string_view Parameters);
+[[nodiscard]] std::optional<std::string_view> CommandOfParameters(std::string_view Parameters);
 
 // Splits Command into words and redirections; nothing on a syntax error.
 // Each word is made at its final size, so that wiping it wipes every copy.
-std::optional<TCommand> ParseCommand(std::string_view Command);
+[[nodiscard]] std::optional<TCommand> ParseCommand(std::string_view Command);
 
 // Wipes every word and target of Command, which may hold a password
 // (shared/SecretText.h).

@@ -27,4 +27,4 @@ void ProvideDriveProgram(TDriveProgram Program);
 // is in no DOS path and in no program's name here.
 std::string EncodeDriveProgram(const TDriveProgram& Program);
 // Nothing for text not of that form, or with an empty part or no name.
-std::optional<TDriveProgram> DecodeDriveProgram(std::string_view Text);
+[[nodiscard]] std::optional<TDriveProgram> DecodeDriveProgram(std::string_view Text);

@@ -27,4 +27,4 @@ TSecretText EncodeHandOver(const THandOver& HandOver);
 // Nothing for text of any other form: a field not known, given twice,
 // without its NUL or with an empty or relative drive C:, a drive program
 // DecodeDriveProgram refuses, or no parameters.
-std::optional<THandOver> DecodeHandOver(std::string_view Text);
+[[nodiscard]] std::optional<THandOver> DecodeHandOver(std::string_view Text);

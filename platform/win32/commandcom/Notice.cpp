@@ -37,7 +37,7 @@ std::string Encoded(const TNoticeText& Text, bool Failed) {
   return Data;
 }
 
-bool Decode(std::string_view Data, TNoticeText* Text, bool* Failed) {
+[[nodiscard]] bool Decode(std::string_view Data, TNoticeText* Text, bool* Failed) {
   if (Data.empty() || (Data[0] != 'F' && Data[0] != 'S') || !Data.ends_with('\0'))
     return false;
   const std::size_t End = Data.find('\0', 1);

@@ -19,7 +19,7 @@ bool IsProgramFile(const std::string& Path) {
   return Attributes != INVALID_FILE_ATTRIBUTES && (Attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-std::optional<std::string> FindAt(const std::string& Base) {
+[[nodiscard]] std::optional<std::string> FindAt(const std::string& Base) {
   for (const char* Extension : Extensions) {
     if (IsProgramFile(Base + Extension))
       return Base + Extension;
@@ -51,7 +51,7 @@ std::string InFolder(const std::string& Folder, const std::string& Name) {
   return Last == '\\' || Last == '/' || Last == ':' ? Folder + Name : Folder + "\\" + Name;
 }
 
-std::optional<std::string> Variable(const char* Name) {
+[[nodiscard]] std::optional<std::string> Variable(const char* Name) {
   const DWORD Size = GetEnvironmentVariableA(Name, nullptr, 0);
   if (Size == 0)
     return std::nullopt;

@@ -13,4 +13,4 @@
 // The path to start, or nothing with *Error set to one of command.com's
 // errors (CommandMessages.h): the program not found, or a MySQL client
 // program missing from the drive program's folder (DriveProgram.h).
-std::optional<std::string> FindProgram(const std::string& Name, std::string* Error);
+[[nodiscard]] std::optional<std::string> FindProgram(const std::string& Name, std::string* Error);

@@ -85,16 +85,17 @@ SECURITY_ATTRIBUTES* SecretFile() {
 
 // What ">" may replace: nothing, or a file that is neither a folder nor
 // read-only. Refused up front, as opening it would have been, rather than
-// after the whole dump has been written. 0 when it may go ahead.
-DWORD CheckReplaceable(const std::string& Target) {
+// after the whole dump has been written. False, with *Failure the system's
+// code that opening it would have given, when it may not go ahead.
+[[nodiscard]] bool CheckReplaceable(const std::string& Target, DWORD* Failure) {
   const DWORD Attributes = GetFileAttributesA(Target.c_str());
   if (Attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD Code = GetLastError();
-    return Code == ERROR_FILE_NOT_FOUND || Code == ERROR_PATH_NOT_FOUND ? 0 : Code;
+    return Code == ERROR_FILE_NOT_FOUND || Code == ERROR_PATH_NOT_FOUND || Fail(Failure, Code);
   }
   if (Attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
-    return ERROR_ACCESS_DENIED;
-  return 0;
+    return Fail(Failure, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  return true;
 }
 
 // Where the name of Target starts: after its folder and drive.
@@ -244,9 +245,9 @@ class THiddenFile : public TTemporaryFile {
         !FlushFileBuffers(File.Held()) ||
         !MoveFileExA(Temporary.c_str(), Target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      *Reason = SystemReason(GetLastError());
+      const DWORD Error = GetLastError();
       Remove();
-      return false;
+      return Fail(Reason, SystemReason(Error));
     }
     // Its size through its own handle, before anyone else may write there.
     Saved = TSettledTarget{FullPath(Target), true, File.Size().value_or(0)};
@@ -311,7 +312,7 @@ std::unique_ptr<TOpenFile> OpenAppendFile(const std::string& Target, std::string
 }
 
 std::unique_ptr<TTemporaryFile> OpenTemporaryFile(const std::string& Target, std::string* Error) {
-  if (const DWORD Refused = CheckReplaceable(Target)) {
+  if (DWORD Refused = 0; !CheckReplaceable(Target, &Refused)) {
     Fail(Error, OpenFailure(TRedirectionKind::Output, Target, Refused));
     return nullptr;
   }

@@ -61,7 +61,7 @@ THandle InheritableCopy(HANDLE Handle) {
 
 // A pipe for the program's error output: command.com's end overlapped, so
 // it is waited for with the program; the program's end inheritable.
-bool MakeErrorPipe(THandle* Ours, THandle* Theirs) {
+[[nodiscard]] bool MakeErrorPipe(THandle* Ours, THandle* Theirs) {
   static std::random_device Random;
   const std::string Name = "\\\\.\\pipe\\dbbackup-commandcom-" +
                            std::to_string(GetCurrentProcessId()) + "-" + std::to_string(Random());

@@ -15,7 +15,7 @@ class TWin32CommandSystem : public TCommandSystem {
   ~TWin32CommandSystem() override;
   TWin32CommandSystem(const TWin32CommandSystem&) = delete;
   TWin32CommandSystem& operator=(const TWin32CommandSystem&) = delete;
-  bool FindProgram(const TCommand& Command, std::string* Error) override;
+  [[nodiscard]] bool FindProgram(const TCommand& Command, std::string* Error) override;
   TProgramEnd Run(const TRedirectedFiles& Files) override;
 
  private:

@@ -58,8 +58,8 @@ std::wstring WindowText(HWND Window);
 
 // A control's window of the system's Class, made inside Parent's, with the
 // system's control font.
-std::unique_ptr<TControl::TNative> MakeChild(TControl& Parent, const wchar_t* Class, DWORD Style,
-                                             DWORD ExStyle = 0);
+[[nodiscard]] std::unique_ptr<TControl::TNative> MakeChild(TControl& Parent, const wchar_t* Class,
+                                                           DWORD Style, DWORD ExStyle = 0);
 // A control window's text as UTF-8, and set from it.
 std::string CaptionOf(const TControl& Control);
 void SetCaptionOf(const TControl& Control, const std::string& Caption);

@@ -25,7 +25,7 @@ bool NamesAFolder(const std::wstring& File) {
 
 // Where the system finds a program named without a folder: this program's
 // own folder first, then its system folders, the current folder and PATH.
-std::optional<std::wstring> SearchProgram(const std::wstring& Name) {
+[[nodiscard]] std::optional<std::wstring> SearchProgram(const std::wstring& Name) {
   std::wstring Found(MAX_PATH, L'\0');
   for (;;) {
     const DWORD Length = SearchPathW(nullptr, Name.c_str(), nullptr,
