@@ -6,12 +6,12 @@
 
 #include "Unit1Layout.h"
 #include "backup/BackupRequest.h"
-#include "shared/SecretText.h"
-#include "shared/datetime/DateTime.h"
-#include "shared/forms/Dialogs.h"
-#include "shared/shell/DosFiles.h"
-#include "shared/shell/DriveProgram.h"
-#include "shared/shell/ShellApi.h"
+#include "system/SecretText.h"
+#include "datetime/DateTime.h"
+#include "forms/Dialogs.h"
+#include "drive/DosFiles.h"
+#include "drive/DriveProgram.h"
+#include "launch/ShellApi.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // stored layout Unit1.dfm; this class names them and handles their events.
 #pragma once
 
-#include "shared/forms/Controls.h"
-#include "shared/forms/Form.h"
+#include "forms/Controls.h"
+#include "forms/Form.h"
 
 class TForm1 : public TForm {
  public:

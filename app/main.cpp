@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/Unit1.h"
-#include "shared/forms/Application.h"
+#include "forms/Application.h"
 
 int main(int argc, char* argv[]) {
   TApplication Application(argc, argv);

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "shared/Error.h"
+#include "system/Error.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include <string>
 
-#include "shared/datetime/DateTime.h"
+#include "datetime/DateTime.h"
 
 struct TBackupRequest {
   std::string Host;

@@ -24,12 +24,12 @@
 #include <system_error>
 
 #include "app/Unit1.h"
-#include "posix/system/OwnPath.h"
-#include "shared/forms/Application.h"
-#include "shared/shell/DriveProgram.h"
-#include "shared/shell/HandOverText.h"
-#include "shared/shell/LaunchProtocol.h"
-#include "shared/shell/ShellApi.h"
+#include "system/posix/OwnPath.h"
+#include "forms/Application.h"
+#include "drive/DriveProgram.h"
+#include "handover/HandOverText.h"
+#include "handover/LaunchProtocol.h"
+#include "launch/ShellApi.h"
 
 namespace {
 

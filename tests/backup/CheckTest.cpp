@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "backup/BackupRequest.h"
-#include "shared/forms/LayoutParser.h"
+#include "forms/layout/LayoutParser.h"
 
 // For readable failures; found by argument lookup, so outside the namespace.
 void PrintTo(const TBackupRefusal& Refusal, std::ostream* Out) {

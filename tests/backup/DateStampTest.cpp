@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "backup/BackupRequest.h"
-#include "shared/datetime/DateTime.h"
+#include "datetime/DateTime.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "posix/commandcom/ClientOptionFiles.h"
+#include "commandcom/posix/ClientOptionFiles.h"
 #include "tests/commandcom/TestProcess.h"
 #include "tests/common/TestFiles.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "posix/commandcom/ClientPassword.h"
-#include "shared/shell/CommandLine.h"
+#include "commandcom/posix/ClientPassword.h"
+#include "commandcom/CommandLine.h"
 #include "tests/commandcom/TestProcess.h"
 
 namespace {

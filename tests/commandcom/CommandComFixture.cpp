@@ -9,7 +9,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include "shared/shell/HandOverText.h"
+#include "handover/HandOverText.h"
 
 void MarkAsTemporary(const std::string& Path) {
   constexpr std::string_view Value = "temporary";

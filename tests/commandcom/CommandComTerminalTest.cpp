@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "posix/commandcom/TerminalEcho.h"
-#include "posix/shell/ArgumentVector.h"
+#include "commandcom/posix/TerminalEcho.h"
+#include "system/posix/ArgumentVector.h"
 #include "tests/commandcom/CommandComFixture.h"
 #include "tests/common/TestFiles.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/shell/CommandLine.h"
+#include "commandcom/CommandLine.h"
 
 namespace {
 

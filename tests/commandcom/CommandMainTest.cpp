@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "shared/commandcom/CommandMain.h"
+#include "commandcom/CommandMain.h"
 
 namespace {
 

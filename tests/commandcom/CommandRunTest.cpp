@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "shared/commandcom/CommandRun.h"
+#include "commandcom/CommandRun.h"
 
 namespace {
 

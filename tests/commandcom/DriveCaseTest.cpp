@@ -1,5 +1,5 @@
 // Names on drive C: whatever their case, read off a real folder.
-#include "posix/shell/DriveCase.h"
+#include "drive/posix/DriveCase.h"
 
 #include <gtest/gtest.h>
 

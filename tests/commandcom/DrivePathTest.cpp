@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "posix/shell/DrivePath.h"
-#include "posix/shell/DriveRoot.h"
+#include "drive/posix/DrivePath.h"
+#include "drive/posix/DriveRoot.h"
 
 namespace {
 

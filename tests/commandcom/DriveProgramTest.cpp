@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/shell/DriveProgram.h"
+#include "drive/DriveProgram.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/commandcom/ErrorTail.h"
+#include "commandcom/ErrorTail.h"
 
 namespace {
 

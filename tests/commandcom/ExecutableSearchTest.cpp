@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "posix/shell/ExecutableSearch.h"
+#include "system/posix/ExecutableSearch.h"
 
 namespace {
 

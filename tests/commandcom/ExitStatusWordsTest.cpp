@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "shared/commandcom/CommandMessages.h"
-#include "shared/commandcom/ExitStatusWords.h"
+#include "commandcom/CommandMessages.h"
+#include "commandcom/ExitStatusWords.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/commandcom/FolderNoticeMessages.h"
+#include "notice/FolderNoticeMessages.h"
 
 namespace {
 

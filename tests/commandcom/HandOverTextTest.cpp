@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/shell/HandOverText.h"
+#include "handover/HandOverText.h"
 
 namespace {
 

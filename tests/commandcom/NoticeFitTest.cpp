@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "shared/commandcom/CommandMessages.h"
-#include "shared/commandcom/NoticeFit.h"
+#include "commandcom/CommandMessages.h"
+#include "notice/NoticeFit.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/commandcom/CommandMessages.h"
+#include "commandcom/CommandMessages.h"
 
 namespace {
 

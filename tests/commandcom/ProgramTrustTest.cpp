@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "posix/shell/ExecutableSearch.h"
+#include "system/posix/ExecutableSearch.h"
 #include "tests/common/TestFiles.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The progress line's rules, driven tick by tick: a pipe stands for the
 // terminal and a scratch file for the output.
-#include "posix/commandcom/TerminalWrite.h"
+#include "commandcom/posix/TerminalWrite.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "shared/SecretText.h"
+#include "system/SecretText.h"
 #include "tests/common/SecretMemoryWatch.h"
 
 namespace {

@@ -30,11 +30,11 @@
 #include <thread>
 #include <vector>
 
-#include "posix/shell/ShellExecuteHook.h"
-#include "posix/shell/Terminal.h"
-#include "shared/shell/DriveProgram.h"
-#include "shared/shell/LaunchTitle.h"
-#include "shared/shell/ShellApi.h"
+#include "launch/posix/ShellExecuteHook.h"
+#include "launch/posix/Terminal.h"
+#include "drive/DriveProgram.h"
+#include "launch/LaunchTitle.h"
+#include "launch/ShellApi.h"
 #include "tests/commandcom/TestProcess.h"
 #include "tests/common/ProcessState.h"
 #include "tests/common/TestFiles.h"

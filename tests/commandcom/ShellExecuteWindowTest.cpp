@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/shell/ShellApi.h"
+#include "launch/ShellApi.h"
 #include "tests/commandcom/TestProcess.h"
 #include "tests/common/ProcessState.h"
 #include "tests/common/TestFiles.h"

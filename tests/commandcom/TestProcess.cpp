@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <stdexcept>
 
-#include "posix/shell/ArgumentVector.h"
+#include "system/posix/ArgumentVector.h"
 #include "tests/common/ProcessState.h"
 
 extern char** environ;

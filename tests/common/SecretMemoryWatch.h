@@ -1,4 +1,4 @@
-// Watches the buffers secret texts give back (shared/SecretText.h): each is
+// Watches the buffers secret texts give back (system/SecretText.h): each is
 // looked at as it is given back, after its wipe and before it is freed.
 #pragma once
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/SecretText.h"
+#include "system/SecretText.h"
 
 struct TGivenBack {
   const char* Buffer;

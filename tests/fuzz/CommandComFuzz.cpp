@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "posix/commandcom/ClientPassword.h"
-#include "posix/shell/DrivePath.h"
-#include "shared/shell/CommandLine.h"
-#include "shared/shell/HandOverText.h"
+#include "commandcom/posix/ClientPassword.h"
+#include "drive/posix/DrivePath.h"
+#include "commandcom/CommandLine.h"
+#include "handover/HandOverText.h"
 
 namespace {
 

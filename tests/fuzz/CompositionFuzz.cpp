@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "backup/BackupRequest.h"
-#include "posix/shell/DrivePath.h"
-#include "shared/shell/CommandLine.h"
+#include "drive/posix/DrivePath.h"
+#include "commandcom/CommandLine.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "shared/forms/LayoutParser.h"
+#include "forms/layout/LayoutParser.h"
 
 namespace {
 

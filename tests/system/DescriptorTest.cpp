@@ -1,7 +1,7 @@
 // A descriptor's owner closes it exactly when the last owner lets it go:
 // one closed early would cut a pipe short, one never closed would keep a
 // reader waiting for an end that does not come.
-#include "posix/system/Descriptor.h"
+#include "system/posix/Descriptor.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

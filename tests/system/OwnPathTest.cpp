@@ -1,6 +1,6 @@
 // The program's own path is the executable that runs, with its links
 // resolved, whatever folder or name it was started by.
-#include "posix/system/OwnPath.h"
+#include "system/posix/OwnPath.h"
 
 #include <errno.h>
 #include <gtest/gtest.h>

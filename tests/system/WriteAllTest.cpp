@@ -1,6 +1,6 @@
 // A whole text reaches the other end of a descriptor however little each
 // write takes, and a reader that is gone is told, not waited for.
-#include "posix/system/WriteAll.h"
+#include "system/posix/WriteAll.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "posix/system/Descriptor.h"
+#include "system/posix/Descriptor.h"
 
 namespace {
 

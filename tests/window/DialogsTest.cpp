@@ -17,8 +17,8 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "shared/forms/Application.h"
-#include "shared/forms/Dialogs.h"
+#include "forms/Application.h"
+#include "forms/Dialogs.h"
 #include "tests/window/ModalBoxes.h"
 
 namespace {

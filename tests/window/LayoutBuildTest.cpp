@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "qt/forms/QtNative.h"
-#include "shared/forms/Form.h"
+#include "forms/qt/QtNative.h"
+#include "forms/Form.h"
 
 class TProbeForm : public TForm {
  public:

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "shared/forms/LayoutParser.h"
+#include "forms/layout/LayoutParser.h"
 
 namespace {
 

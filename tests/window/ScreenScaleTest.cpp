@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/Unit1.h"
-#include "qt/forms/QtNative.h"
+#include "forms/qt/QtNative.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "win32/forms/WideText.h"
+#include "system/win32/WideText.h"
 
 namespace {
 

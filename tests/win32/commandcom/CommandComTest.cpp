@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "shared/shell/DriveProgram.h"
+#include "drive/DriveProgram.h"
 #include "tests/win32/commandcom/CommandComFixture.h"
-#include "win32/forms/WideText.h"
+#include "system/win32/WideText.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "shared/commandcom/CommandMessages.h"
+#include "commandcom/CommandMessages.h"
 #include "tests/win32/commandcom/CommandComFixture.h"
-#include "win32/commandcom/Notice.h"
-#include "win32/forms/WideText.h"
+#include "notice/win32/Notice.h"
+#include "system/win32/WideText.h"
 
 namespace {
 

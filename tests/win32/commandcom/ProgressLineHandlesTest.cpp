@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "win32/commandcom/TerminalWrite.h"
+#include "commandcom/win32/TerminalWrite.h"
 
 namespace {
 

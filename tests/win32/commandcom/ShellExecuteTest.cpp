@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "shared/shell/ShellApi.h"
+#include "launch/ShellApi.h"
 #include "tests/win32/commandcom/CommandComFixture.h"
-#include "win32/forms/WideText.h"
+#include "system/win32/WideText.h"
 
 namespace {
 

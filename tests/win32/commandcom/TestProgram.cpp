@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "win32/forms/WideText.h"
+#include "system/win32/WideText.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shared/forms/Application.h"
+#include "forms/Application.h"
 
 namespace {
 

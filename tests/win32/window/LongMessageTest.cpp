@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "shared/forms/Application.h"
-#include "shared/forms/Dialogs.h"
-#include "win32/forms/WideText.h"
+#include "forms/Application.h"
+#include "forms/Dialogs.h"
+#include "system/win32/WideText.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include <string>
 
 #include "tests/win32/window/ProbeProtocol.h"
-#include "win32/forms/WideText.h"
+#include "system/win32/WideText.h"
 
 namespace {
 

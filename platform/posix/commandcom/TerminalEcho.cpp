@@ -1,8 +1,0 @@
-#include "posix/commandcom/TerminalEcho.h"
-
-#include <termios.h>
-
-bool HidesTyping(int Terminal) {
-  termios Settings{};
-  return tcgetattr(Terminal, &Settings) == 0 && (Settings.c_lflag & ECHO) == 0;
-}
