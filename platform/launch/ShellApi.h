@@ -28,9 +28,13 @@
 #include <cstdint>
 #include <string>
 
-// Each system's declarations of the call (launch/posix/PosixShellApi.h,
-// launch/win32/Win32ShellApi.h): the build picks them.
-#include "SystemShellApi.h"
+// Each system's declarations of the call, as its own headers would give
+// them: the one place outside a backend that asks which system it is for.
+#ifdef _WIN32
+#include "launch/win32/Win32ShellApi.h"
+#else
+#include "launch/posix/PosixShellApi.h"
+#endif
 
 // What ShellExecuteA would answer for the same operation, file, parameters,
 // folder and showing state, found without starting anything, so that a
