@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "commandcom/ExitStatusWords.h"
+#include "system/ExitStatusWords.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "notice/FolderNoticeMessages.h"
 
-#include "commandcom/ExitStatusWords.h"
+#include "system/ExitStatusWords.h"
 
 namespace {
 

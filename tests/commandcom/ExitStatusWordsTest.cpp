@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "commandcom/CommandMessages.h"
-#include "commandcom/ExitStatusWords.h"
+#include "system/ExitStatusWords.h"
 
 namespace {
 

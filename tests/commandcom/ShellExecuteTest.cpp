@@ -33,7 +33,7 @@
 #include "launch/posix/ShellExecuteHook.h"
 #include "launch/posix/Terminal.h"
 #include "drive/DriveProgram.h"
-#include "launch/LaunchTitle.h"
+#include "commandcom/LaunchTitle.h"
 #include "launch/ShellApi.h"
 #include "tests/commandcom/TestProcess.h"
 #include "tests/common/ProcessState.h"

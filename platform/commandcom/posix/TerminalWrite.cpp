@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "system/posix/WriteAll.h"
-#include "launch/LaunchTitle.h"
+#include "commandcom/LaunchTitle.h"
 
 std::string TitleSequence(std::string_view Title) {
   return "\033]0;" + WithoutControlCharacters(Title) + "\a";

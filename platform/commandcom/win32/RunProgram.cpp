@@ -17,7 +17,7 @@
 #include "commandcom/win32/SystemError.h"
 #include "commandcom/win32/TerminalWrite.h"
 #include "system/win32/WideText.h"
-#include "launch/win32/CommandLineLimit.h"
+#include "system/win32/CommandLineLimit.h"
 #include "system/win32/Handle.h"
 #include "system/win32/InheritedHandles.h"
 

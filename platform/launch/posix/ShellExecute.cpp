@@ -29,7 +29,7 @@
 #include "launch/posix/Terminal.h"
 #include "commandcom/CommandMessages.h"
 #include "handover/LaunchProtocol.h"
-#include "launch/LaunchTitle.h"
+#include "commandcom/LaunchTitle.h"
 #include "launch/ShellApi.h"
 
 extern char** environ;

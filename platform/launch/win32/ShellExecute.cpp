@@ -9,7 +9,7 @@
 #include "system/SecretText.h"
 #include "launch/ShellApi.h"
 #include "system/win32/WideText.h"
-#include "launch/win32/CommandLineLimit.h"
+#include "system/win32/CommandLineLimit.h"
 #include "launch/win32/SystemShell.h"
 
 namespace {

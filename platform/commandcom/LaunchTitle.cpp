@@ -1,4 +1,4 @@
-#include "launch/LaunchTitle.h"
+#include "commandcom/LaunchTitle.h"
 
 #include <cstddef>
 

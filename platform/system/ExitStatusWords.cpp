@@ -1,4 +1,4 @@
-#include "commandcom/ExitStatusWords.h"
+#include "system/ExitStatusWords.h"
 
 #include <cstdint>
 #include <cstdio>
