@@ -6,12 +6,12 @@
 
 #include "Unit1Layout.h"
 #include "backup/BackupRequest.h"
-#include "system/SecretText.h"
 #include "datetime/DateTime.h"
-#include "forms/Dialogs.h"
 #include "drive/DosFiles.h"
 #include "drive/DriveProgram.h"
+#include "forms/Dialogs.h"
 #include "launch/ShellApi.h"
+#include "system/SecretText.h"
 
 namespace {
 

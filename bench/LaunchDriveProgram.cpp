@@ -24,12 +24,12 @@
 #include <system_error>
 
 #include "app/Unit1.h"
-#include "system/posix/OwnPath.h"
-#include "forms/Application.h"
 #include "drive/DriveProgram.h"
+#include "forms/Application.h"
 #include "handover/HandOverText.h"
 #include "handover/LaunchProtocol.h"
 #include "launch/ShellApi.h"
+#include "system/posix/OwnPath.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "commandcom/CommandMain.h"
 
-#include "system/SecretText.h"
 #include "commandcom/LaunchTitle.h"
+#include "system/SecretText.h"
 
 namespace {
 

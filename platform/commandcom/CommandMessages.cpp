@@ -5,17 +5,6 @@
 
 #include "system/ExitStatusWords.h"
 
-namespace {
-
-std::string Octal(unsigned Mode) {
-  std::string Digits;
-  for (int Shift = 9; Shift >= 0; Shift -= 3)
-    Digits += static_cast<char>('0' + ((Mode >> Shift) & 7));
-  return Digits;
-}
-
-}  // namespace
-
 TEarlierFile EarlierFileOf(const TOutputTarget& Target) {
   if (!Target.Existed)
     return TEarlierFile::None;
@@ -53,51 +42,7 @@ std::string TargetLine(const TOutputTarget& Target) {
   return Target.Typed + " = " + (Target.Real.empty() ? Target.Typed : Target.Real) + "\n";
 }
 
-TNoticeText NotStartedNotice() {
-  return {"備份沒有開始 Backup did not start",
-          "終端機沒有執行備份命令，沒有寫入任何檔案，請再試一次。\n"
-          "The terminal did not run the backup command; nothing was written. Try again."};
-}
-
 std::string StoppedReason() { return "命令被中止 The command was stopped"; }
-
-TNoticeText SuccessNotice(const std::string& RealPath, long long Written, long long Seconds) {
-  char Size[32];
-  std::snprintf(Size, sizeof Size, "%.1f MB", static_cast<double>(Written) / 1e6);
-  const std::string Time = std::to_string(Seconds);
-  return {"備份完成 Backup complete",
-          RealPath + "\n" + Size + "，" + Time + " 秒 (" + Size + " in " + Time + " s)"};
-}
-
-TNoticeText FailureNotice(int Status, const std::string& Reason, const std::string& RealPath,
-                          TEarlierFile Earlier, const std::string& ProgramSaid) {
-  const TExitStatusWords Code = ExitStatusWords(Status);
-  std::string Why = Reason.empty() ? "命令失敗 (結束代碼 " + Code.Chinese +
-                                         ") The command failed (exit code " + Code.English + ")"
-                                   : Reason;
-  std::replace(Why.begin(), Why.end(), '\n', ' ');
-  std::string Outcome;
-  switch (Earlier) {
-    case TEarlierFile::Kept:
-      Outcome = "原有的檔案已保留 The earlier file was kept: " + RealPath;
-      break;
-    case TEarlierFile::Gone:
-      Outcome =
-          "沒有寫入任何檔案，原有的檔案也已不在 Nothing was written, and the earlier file "
-          "is gone: " +
-          RealPath;
-      break;
-    case TEarlierFile::None:
-      Outcome = "沒有寫入任何檔案 Nothing was written to " + RealPath;
-      break;
-  }
-  return {"備份失敗 Backup failed",
-          Why + "\n" + Outcome + (ProgramSaid.empty() ? "" : "\n" + ProgramSaid)};
-}
-
-std::string InBothLanguages(const std::string& Chinese, const std::string& English) {
-  return Chinese + "\n" + English;
-}
 
 std::string UsageMessage() {
   return InBothLanguages("用法：command.com /c 命令", "Usage: command.com /c COMMAND");
@@ -211,53 +156,6 @@ std::string ProgramLineTooLongMessage(const std::string& Name, std::size_t Limit
                              "folder with a shorter path.");
 }
 
-std::string HandOverRefusedMessage(const std::string& Path, THandOverFault Fault, unsigned Mode,
-                                   unsigned long Links) {
-  std::string Chinese;
-  std::string English;
-  switch (Fault) {
-    case THandOverFault::NotALaunchName:
-      Chinese = "它的名稱不符合啟動時參數檔的命名方式";
-      English = "it is not named as a launch names its hand-over file";
-      break;
-    case THandOverFault::FolderNotOwn:
-      Chinese = "它的資料夾屬於其他使用者";
-      English = "its folder belongs to another user";
-      break;
-    case THandOverFault::FolderOpen:
-      Chinese = "它的資料夾權限是 " + Octal(Mode) + "，不是 0700";
-      English = "its folder has mode " + Octal(Mode) + ", not 0700";
-      break;
-    case THandOverFault::NotAFile:
-      Chinese = "它不是一般檔案";
-      English = "it is not a regular file";
-      break;
-    case THandOverFault::FileNotOwn:
-      Chinese = "它屬於其他使用者";
-      English = "it belongs to another user";
-      break;
-    case THandOverFault::FileOpen:
-      Chinese = "它的權限是 " + Octal(Mode) + "，不是 0600";
-      English = "it has mode " + Octal(Mode) + ", not 0600";
-      break;
-    case THandOverFault::Linked:
-      Chinese = "它有 " + std::to_string(Links) + " 個名稱，不是一個";
-      English = "it has " + std::to_string(Links) + " names, not one";
-      break;
-    case THandOverFault::NotAHandOver:
-      Chinese = "它的內容不是啟動時寫入的格式";
-      English = "its content is not what a launch writes";
-      break;
-  }
-  return InBothLanguages("沒有使用 " + Path + " 裡的參數：" + Chinese + "。",
-                         "The parameters in " + Path + " were not used: " + English + ".");
-}
-
-std::string CannotReadParametersMessage(const std::string& Path, const std::string& Reason) {
-  return InBothLanguages("無法從 " + Path + " 讀取參數：" + Reason + "。",
-                         "Cannot read the parameters from " + Path + ": " + Reason + ".");
-}
-
 std::string CannotHandOverPasswordMessage(const std::string& Reason) {
   return InBothLanguages("無法轉交密碼：" + Reason + "。",
                          "Cannot hand over the password: " + Reason + ".");
@@ -302,7 +200,5 @@ std::string LongWaitHint() {
                          "Closing this window stops the backup and leaves any earlier file as "
                          "it was.");
 }
-
-std::string OpenFolderAction() { return "打開資料夾 Open folder"; }
 
 std::string UnnamedSystemReason(unsigned long Code) { return "error " + std::to_string(Code); }

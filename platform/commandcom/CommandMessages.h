@@ -21,6 +21,8 @@
 #include <string>
 
 #include "commandcom/CommandLine.h"
+#include "notice/NoticeMessages.h"
+#include "system/Bilingual.h"
 
 // What became of a ">" target, for the note after a failed command.
 struct TOutputTarget {
@@ -35,7 +37,6 @@ struct TOutputTarget {
 };
 
 // What became of the file that a failed command was to replace.
-enum class TEarlierFile { None, Kept, Gone };
 TEarlierFile EarlierFileOf(const TOutputTarget& Target);
 
 // The two lines, each ending in "\n", then ProgramSaid on a line of its
@@ -46,26 +47,6 @@ std::string FailureNote(int Status, const std::optional<TOutputTarget>& Replaced
 // The first line in a window of its own, before the program starts: which
 // file on this system the command's output goes to, "c:\shop.sql = /…/shop.sql".
 std::string TargetLine(const TOutputTarget& Target);
-
-// The desktop notice at a backup's end: what became of the file whose
-// place on this system is RealPath.
-struct TNoticeText {
-  std::string Summary;
-  std::string Body;  // plain text, lines ended by "\n" but the last
-};
-// Written bytes were saved as RealPath after Elapsed.
-TNoticeText SuccessNotice(const std::string& RealPath, long long Written, long long Seconds);
-// The command failed with Status, or, when Reason is not empty, for that
-// reason (an error of command.com's own, shown on one line, or
-// StoppedReason()); Earlier tells what became of the file at RealPath, the
-// place it is in at the end. The body ends with ProgramSaid, the program's
-// own last line of error output, when it is not empty.
-TNoticeText FailureNotice(int Status, const std::string& Reason, const std::string& RealPath,
-                          TEarlierFile Earlier, const std::string& ProgramSaid = "");
-
-// A backup whose terminal ended, or let a minute pass, without running
-// command.com: nothing was started, nothing written.
-TNoticeText NotStartedNotice();
 
 // The progress line's two texts (ProgressLine.h), each on one line in the
 // window's language, then in English: Written bytes after Seconds,
@@ -78,17 +59,11 @@ std::string WaitingForProgramText(const std::string& Program, long long Seconds)
 // window does. Two lines, without a last "\n".
 std::string LongWaitHint();
 
-// The one action of the notice at a backup's end: open the saved file's folder.
-std::string OpenFolderAction();
-
 // The system's reason for a fault it has no words for, by its number.
 std::string UnnamedSystemReason(unsigned long Code);
 
 // Why a command told to stop, or whose window went, has failed.
 std::string StoppedReason();
-
-// An error of command.com's: Chinese, then on the next line English.
-std::string InBothLanguages(const std::string& Chinese, const std::string& English);
 
 // The one-sentence errors; Reason is the system's own words for the fault.
 std::string UsageMessage();                                  // no "/c COMMAND"
@@ -111,22 +86,6 @@ std::string ProgramLineTooLongMessage(const std::string& Name, std::size_t Limit
 // Windows the client copied or installed so that File is there.
 std::string MissingClientMessage(const std::string& Name);
 std::string MissingWindowsClientMessage(const std::string& Name, const std::string& File);
-
-// Why the parameters handed over in the file Path were not taken. Mode is
-// the permission bits found, for the faults about modes; Links the count.
-enum class THandOverFault {
-  NotALaunchName,  // not FOLDER/FILE as the launch names them
-  FolderNotOwn,    // the folder belongs to another user
-  FolderOpen,      // the folder's mode is not 0700
-  NotAFile,        // not a regular file
-  FileNotOwn,      // the file belongs to another user
-  FileOpen,        // the file's mode is not 0600
-  Linked,          // the file has more than one name
-  NotAHandOver,    // the content is not of the launch's form
-};
-std::string HandOverRefusedMessage(const std::string& Path, THandOverFault Fault, unsigned Mode = 0,
-                                   unsigned long Links = 0);
-std::string CannotReadParametersMessage(const std::string& Path, const std::string& Reason);
 
 // Why a MySQL client's password cannot reach it through an option file on
 // a pipe (ClientHandover.h); Client is the program as the command names it.

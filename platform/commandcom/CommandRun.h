@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "commandcom/CommandSystem.h"
 #include "commandcom/CommandLine.h"
+#include "commandcom/CommandSystem.h"
 
 // How the command ended: its program's end (CommandSystem.h), 1 when it
 // could not run, with the program's last line of error output only when

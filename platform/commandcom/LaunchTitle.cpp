@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "system/SecretText.h"
 #include "commandcom/CommandLine.h"
+#include "system/SecretText.h"
 
 namespace {
 

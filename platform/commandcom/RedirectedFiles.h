@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "commandcom/CommandSystem.h"
 #include "commandcom/CommandLine.h"
+#include "commandcom/CommandSystem.h"
 
 class TRedirectedFiles {
  public:

@@ -1,8 +1,7 @@
 // What command.com says when drive C:'s folder is not as it must be, or a
-// path cannot be mapped into it: the errors of the drive (platform/posix's
-// Drive*.h), in both languages as every error of command.com's
-// (CommandMessages.h). Folders are named by their paths on this system;
-// Reason is the system's own words for the fault.
+// path cannot be mapped into it: the errors of the drive (drive/posix's
+// Drive*.h), in both languages (system/Bilingual.h). Folders are named by their paths on this
+// system; Reason is the system's own words for the fault.
 #pragma once
 
 #include <string>
@@ -22,9 +21,9 @@ std::string NoDriveFolderMessage();
 std::string CaseTwinsMessage(const std::string& A, const std::string& B, const std::string& Folder);
 
 // The folder's checks (DriveFolderCheck.h): a folder of drive C:'s own,
-// and a folder on the way to it. Mode as four octal digits, "0770".
+// and a folder on the way to it (whose owner and mode cannot be read:
+// system/posix/TrustMessages.h). Mode as four octal digits, "0770".
 std::string CannotFindDriveFolderMessage(const std::string& Folder, const std::string& Reason);
-std::string CannotCheckFolderMessage(const std::string& Folder, const std::string& Reason);
 std::string DriveFolderNotOwnMessage(const std::string& Folder);
 std::string DriveFolderOpenMessage(const std::string& Folder, const std::string& Mode);
 std::string FolderOnTheWayNotOwnMessage(const std::string& Folder);
@@ -37,12 +36,3 @@ std::string CannotProtectFolderMessage(const std::string& Folder, const std::str
 std::string CannotRemoveLinkMessage(const std::string& Link, const std::string& Reason);
 std::string CannotLinkMessage(const std::string& Link, const std::string& Target,
                               const std::string& Reason);
-
-// A program found on the search path or through a link that is not run
-// (system/posix/TrustedPath.h): a folder on the way to it, or the program
-// itself, that someone else owns or may change.
-std::string ProgramFolderNotOwnMessage(const std::string& Folder, const std::string& Program);
-std::string ProgramFolderOpenMessage(const std::string& Folder, const std::string& Program,
-                                     const std::string& Mode);
-std::string ProgramNotOwnMessage(const std::string& Program);
-std::string ProgramOpenMessage(const std::string& Program, const std::string& Mode);

@@ -1,8 +1,8 @@
 #include "forms/Form.h"
 
-#include "system/Error.h"
 #include "forms/layout/LayoutBuilder.h"
 #include "forms/layout/LayoutError.h"
+#include "system/Error.h"
 
 const TPublishedMember* TPublishedClass::Find(std::string_view Name) const {
   for (const TPublishedMember& Member : Members) {

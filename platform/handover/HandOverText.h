@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "system/SecretText.h"
 #include "drive/DriveProgram.h"
+#include "system/SecretText.h"
 
 struct THandOver {
   std::string Parameters;

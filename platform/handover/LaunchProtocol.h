@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <string_view>
 
+// What command.com reads without a hand-over: drive C:'s own variables.
+#include "drive/DriveVariables.h"
+
 // command.com waits for Enter after a failed command: it has a window of
 // its own that would otherwise close before the error can be read.
 inline constexpr std::string_view HoldOnErrorSwitch = "--hold-on-error";
@@ -30,12 +33,3 @@ inline constexpr std::string_view ParametersField = "parameters";
 inline constexpr std::string_view DriveCField = "drive-c";
 // The drive program (DriveProgram.h) in its text form.
 inline constexpr std::string_view DriveProgramField = "drive-program";
-
-// What command.com started by hand, without a hand-over, reads instead:
-// the drive program in its text form, and the folder standing for drive C:
-// when the user sets one (DriveRoot.h). The launching program reads the
-// latter for itself and hands its drive C: over. On Windows, where the
-// system launches and nothing is handed over, the launching program sets
-// the drive program's variable for the command.com it starts.
-inline constexpr char DriveProgramVariable[] = "DBBACKUP_DRIVE_PROGRAM";
-inline constexpr char DriveCVariable[] = "DBBACKUP_DRIVE_C";

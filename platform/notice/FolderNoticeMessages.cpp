@@ -1,5 +1,6 @@
 #include "notice/FolderNoticeMessages.h"
 
+#include "system/Bilingual.h"
 #include "system/ExitStatusWords.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "commandcom/CommandMessages.h"
+#include "notice/NoticeMessages.h"
 
 // Opener (a program's name) ended with Status.
 TNoticeText OpenerFailedNotice(const std::string& Folder, const std::string& Saved,

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "commandcom/CommandMessages.h"
+#include "notice/NoticeMessages.h"
 
 // Text's length in UTF-16 code units; a byte that is not UTF-8 counts as
 // the one U+FFFD it becomes.

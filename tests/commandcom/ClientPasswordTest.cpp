@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "commandcom/posix/ClientPassword.h"
 #include "commandcom/CommandLine.h"
+#include "commandcom/posix/ClientPassword.h"
 #include "tests/commandcom/TestProcess.h"
 
 namespace {

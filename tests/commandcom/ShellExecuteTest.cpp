@@ -30,11 +30,11 @@
 #include <thread>
 #include <vector>
 
+#include "commandcom/LaunchTitle.h"
+#include "drive/DriveProgram.h"
+#include "launch/ShellApi.h"
 #include "launch/posix/ShellExecuteHook.h"
 #include "launch/posix/Terminal.h"
-#include "drive/DriveProgram.h"
-#include "commandcom/LaunchTitle.h"
-#include "launch/ShellApi.h"
 #include "tests/commandcom/TestProcess.h"
 #include "tests/common/ProcessState.h"
 #include "tests/common/TestFiles.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "drive/posix/DriveCase.h"
 #include "commandcom/TemporaryName.h"
+#include "drive/posix/DriveCase.h"
 
 namespace {
 

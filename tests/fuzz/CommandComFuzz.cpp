@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "commandcom/CommandLine.h"
 #include "commandcom/posix/ClientPassword.h"
 #include "drive/posix/DrivePath.h"
-#include "commandcom/CommandLine.h"
 #include "handover/HandOverText.h"
 
 namespace {

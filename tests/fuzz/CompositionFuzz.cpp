@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "backup/BackupRequest.h"
-#include "drive/posix/DrivePath.h"
 #include "commandcom/CommandLine.h"
+#include "drive/posix/DrivePath.h"
 
 namespace {
 

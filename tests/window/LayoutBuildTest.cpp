@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "forms/qt/QtNative.h"
 #include "forms/Form.h"
+#include "forms/qt/QtNative.h"
 
 class TProbeForm : public TForm {
  public:

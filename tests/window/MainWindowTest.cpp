@@ -18,8 +18,8 @@
 
 #include "app/Unit1.h"
 #include "backup/BackupRequest.h"
-#include "forms/qt/QtNative.h"
 #include "datetime/DateTime.h"
+#include "forms/qt/QtNative.h"
 
 namespace {
 

@@ -11,17 +11,17 @@
 #include <cstring>
 #include <filesystem>
 
+#include "commandcom/CommandMessages.h"
 #include "commandcom/posix/ClientPassword.h"
 #include "commandcom/posix/StopSignals.h"
-#include "system/posix/ArgumentVector.h"
 #include "drive/posix/DrivePath.h"
 #include "drive/posix/DrivePrepare.h"
 #include "drive/posix/DriveRoot.h"
-#include "system/posix/Descriptor.h"
-#include "system/posix/WriteAll.h"
 #include "system/Error.h"
 #include "system/SecretText.h"
-#include "commandcom/CommandMessages.h"
+#include "system/posix/ArgumentVector.h"
+#include "system/posix/Descriptor.h"
+#include "system/posix/WriteAll.h"
 
 namespace {
 

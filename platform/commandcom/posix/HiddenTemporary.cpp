@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "commandcom/TemporaryName.h"
 #include "drive/posix/DriveCase.h"
 #include "system/Error.h"
-#include "commandcom/TemporaryName.h"
 
 namespace {
 

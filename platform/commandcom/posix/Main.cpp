@@ -22,13 +22,13 @@
 #include <string_view>
 #include <utility>
 
+#include "commandcom/CommandMain.h"
 #include "commandcom/posix/PosixCommandHost.h"
 #include "commandcom/posix/StopSignals.h"
-#include "handover/posix/TakeHandOver.h"
 #include "drive/posix/DriveRoot.h"
-#include "system/SecretText.h"
-#include "commandcom/CommandMain.h"
 #include "handover/LaunchProtocol.h"
+#include "handover/posix/TakeHandOver.h"
+#include "system/SecretText.h"
 
 namespace {
 

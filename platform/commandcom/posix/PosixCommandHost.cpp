@@ -7,13 +7,13 @@
 #include <iostream>
 #include <optional>
 
-#include "notice/posix/Notice.h"
 #include "commandcom/posix/PosixCommandSystem.h"
 #include "commandcom/posix/StopSignals.h"
 #include "commandcom/posix/TerminalWrite.h"
 #include "drive/posix/DrivePath.h"
 #include "drive/posix/DrivePrepare.h"
 #include "drive/posix/DriveRoot.h"
+#include "notice/posix/Notice.h"
 
 namespace {
 

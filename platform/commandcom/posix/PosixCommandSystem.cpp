@@ -6,12 +6,12 @@
 #include <optional>
 #include <utility>
 
+#include "commandcom/CommandLine.h"
 #include "commandcom/posix/ClientHandover.h"
 #include "commandcom/posix/ProgramLookup.h"
 #include "drive/posix/DrivePath.h"
 #include "system/Error.h"
 #include "system/SecretText.h"
-#include "commandcom/CommandLine.h"
 
 // Its words may hold the password of a program that is no client.
 TPosixCommandSystem::~TPosixCommandSystem() {

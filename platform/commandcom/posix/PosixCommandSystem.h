@@ -8,8 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "commandcom/posix/RunProgram.h"
 #include "commandcom/CommandSystem.h"
+#include "commandcom/posix/RunProgram.h"
 
 class TPosixCommandSystem : public TCommandSystem {
  public:

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "commandcom/CommandMessages.h"
 #include "commandcom/posix/ClientHandover.h"
 #include "drive/posix/DrivePath.h"
 #include "drive/posix/DriveRoot.h"
-#include "system/posix/ExecutableSearch.h"
 #include "system/Error.h"
-#include "commandcom/CommandMessages.h"
+#include "system/posix/ExecutableSearch.h"
 
 std::optional<std::string> FindProgram(const std::string& Name, std::string* Error) {
   std::optional<std::string> Found;

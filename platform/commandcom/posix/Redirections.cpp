@@ -13,11 +13,11 @@
 #include <string_view>
 #include <utility>
 
+#include "commandcom/CommandMessages.h"
 #include "commandcom/posix/HiddenTemporary.h"
 #include "drive/posix/DrivePath.h"
 #include "drive/posix/DriveRoot.h"
 #include "system/Error.h"
-#include "commandcom/CommandMessages.h"
 
 namespace {
 

@@ -16,15 +16,15 @@
 #include <string_view>
 #include <utility>
 
+#include "commandcom/CommandMessages.h"
+#include "commandcom/ErrorTail.h"
 #include "commandcom/posix/Redirections.h"
 #include "commandcom/posix/StopSignals.h"
 #include "commandcom/posix/TerminalEcho.h"
 #include "commandcom/posix/TerminalWrite.h"
+#include "system/Error.h"
 #include "system/posix/ArgumentVector.h"
 #include "system/posix/Descriptor.h"
-#include "system/Error.h"
-#include "commandcom/CommandMessages.h"
-#include "commandcom/ErrorTail.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <optional>
 
-#include "system/posix/WriteAll.h"
 #include "commandcom/LaunchTitle.h"
+#include "system/posix/WriteAll.h"
 
 std::string TitleSequence(std::string_view Title) {
   return "\033]0;" + WithoutControlCharacters(Title) + "\a";

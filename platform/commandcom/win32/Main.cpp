@@ -22,11 +22,11 @@
 #include <string>
 #include <string_view>
 
-#include "system/SecretText.h"
 #include "commandcom/CommandMain.h"
-#include "notice/win32/Notice.h"
 #include "commandcom/win32/StopEvents.h"
 #include "commandcom/win32/Win32CommandHost.h"
+#include "notice/win32/Notice.h"
+#include "system/SecretText.h"
 #include "system/win32/WideText.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "commandcom/CommandMessages.h"
 #include "commandcom/TemporaryName.h"
 #include "commandcom/win32/SystemError.h"
-#include "system/win32/WideText.h"
 #include "system/win32/Handle.h"
+#include "system/win32/WideText.h"
 
 namespace {
 

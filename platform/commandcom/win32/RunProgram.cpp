@@ -9,17 +9,17 @@
 #include <string>
 #include <string_view>
 
-#include "system/SecretText.h"
 #include "commandcom/CommandMessages.h"
 #include "commandcom/ErrorTail.h"
 #include "commandcom/win32/Redirections.h"
 #include "commandcom/win32/StopEvents.h"
 #include "commandcom/win32/SystemError.h"
 #include "commandcom/win32/TerminalWrite.h"
-#include "system/win32/WideText.h"
+#include "system/SecretText.h"
 #include "system/win32/CommandLineLimit.h"
 #include "system/win32/Handle.h"
 #include "system/win32/InheritedHandles.h"
+#include "system/win32/WideText.h"
 
 namespace {
 

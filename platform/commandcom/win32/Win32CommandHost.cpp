@@ -5,10 +5,10 @@
 #include <chrono>
 #include <optional>
 
-#include "notice/win32/Notice.h"
 #include "commandcom/win32/StopEvents.h"
 #include "commandcom/win32/TerminalWrite.h"
 #include "commandcom/win32/Win32CommandSystem.h"
+#include "notice/win32/Notice.h"
 #include "system/win32/WideText.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <optional>
 #include <utility>
 
-#include "system/SecretText.h"
 #include "commandcom/CommandLine.h"
 #include "commandcom/win32/ProgramLookup.h"
 #include "commandcom/win32/TerminalWrite.h"
+#include "system/SecretText.h"
 
 TWin32CommandSystem::~TWin32CommandSystem() {
   for (std::string& Argument : Program.Arguments)

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "system/Error.h"
 #include "drive/DriveMessages.h"
+#include "system/Error.h"
 
 namespace {
 

@@ -9,9 +9,10 @@
 #include <filesystem>
 #include <system_error>
 
-#include "system/posix/TrustedPath.h"
-#include "system/Error.h"
 #include "drive/DriveMessages.h"
+#include "system/Error.h"
+#include "system/posix/TrustMessages.h"
+#include "system/posix/TrustedPath.h"
 
 namespace {
 

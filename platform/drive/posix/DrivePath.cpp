@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "system/Error.h"
 #include "drive/DriveMessages.h"
+#include "system/Error.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "drive/DriveMessages.h"
+#include "drive/DriveVariables.h"
 #include "drive/posix/DriveRoot.h"
+#include "system/Error.h"
 #include "system/posix/ExecutableSearch.h"
 #include "system/posix/TrustedPath.h"
-#include "system/Error.h"
-#include "drive/DriveMessages.h"
-#include "handover/LaunchProtocol.h"
 
 namespace {
 

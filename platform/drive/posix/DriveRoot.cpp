@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <utility>
 
+#include "drive/DriveMessages.h"
+#include "drive/DriveVariables.h"
 #include "drive/posix/DriveCase.h"
 #include "drive/posix/DriveFolderCheck.h"
 #include "drive/posix/DrivePath.h"
 #include "system/Error.h"
-#include "drive/DriveMessages.h"
-#include "handover/LaunchProtocol.h"
 
 namespace {
 

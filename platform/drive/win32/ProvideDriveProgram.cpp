@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "handover/LaunchProtocol.h"
+#include "drive/DriveVariables.h"
 #include "system/win32/WideText.h"
 
 // Drive C: is the system's own here: the dump utility is at its DOS path

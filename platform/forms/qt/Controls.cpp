@@ -17,9 +17,9 @@
 #include <limits>
 #include <map>
 
+#include "forms/MingFaces.h"
 #include "forms/qt/QtNative.h"
 #include "system/SecretText.h"
-#include "forms/MingFaces.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // with the dialog keys of a dialog box on every form.
 #include "forms/Application.h"
 
-#include "system/win32/WideText.h"
 #include "forms/win32/Win32Native.h"
+#include "system/win32/WideText.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "forms/MingFaces.h"
-#include "system/win32/WideText.h"
 #include "forms/win32/Win32Native.h"
+#include "system/win32/WideText.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "forms/Application.h"
 #include "forms/win32/LongTextBox.h"
-#include "system/win32/WideText.h"
 #include "forms/win32/Win32Native.h"
+#include "system/win32/WideText.h"
 
 namespace {
 

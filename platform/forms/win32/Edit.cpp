@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "forms/win32/Win32Native.h"
 #include "system/SecretText.h"
 #include "system/win32/WideText.h"
-#include "forms/win32/Win32Native.h"
 
 // The system's default limit of 32767 characters would cut a long paste
 // without a word.

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "forms/Application.h"
-#include "system/win32/WideText.h"
 #include "forms/win32/Win32Native.h"
+#include "system/win32/WideText.h"
 
 namespace {
 

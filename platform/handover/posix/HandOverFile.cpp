@@ -19,10 +19,10 @@
 #include <utility>
 #include <vector>
 
-#include "system/posix/WriteAll.h"
+#include "handover/LaunchProtocol.h"
 #include "system/Alphabets.h"
 #include "system/Error.h"
-#include "handover/LaunchProtocol.h"
+#include "system/posix/WriteAll.h"
 
 namespace {
 

@@ -3,12 +3,11 @@
 #include <string>
 #include <utility>
 
-#include "drive/posix/DriveRoot.h"
-#include "system/posix/ExecutableSearch.h"
-#include "system/SecretText.h"
 #include "drive/DriveProgram.h"
+#include "drive/posix/DriveRoot.h"
 #include "handover/HandOverText.h"
-#include "launch/ShellApi.h"
+#include "system/SecretText.h"
+#include "system/posix/ExecutableSearch.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <cstring>
 #include <string_view>
 
-#include "system/posix/Descriptor.h"
+#include "handover/HandOverMessages.h"
+#include "handover/LaunchProtocol.h"
 #include "system/Error.h"
 #include "system/SecretText.h"
-#include "commandcom/CommandMessages.h"
-#include "handover/LaunchProtocol.h"
+#include "system/posix/Descriptor.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 
 #include <string>
 
-#include "system/posix/ArgumentVector.h"
 #include "handover/posix/HandOverFile.h"
+#include "system/posix/ArgumentVector.h"
 
 // Where a start failed: in this process before or at the first fork
 // (descriptors, the report pipe, the fork itself), in a forked child's

@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "system/posix/ExecutableSearch.h"
-#include "launch/posix/ShellExecuteHook.h"
-#include "system/posix/OwnPath.h"
 #include "launch/ShellApi.h"
+#include "launch/posix/ShellExecuteHook.h"
+#include "system/posix/ExecutableSearch.h"
+#include "system/posix/OwnPath.h"
 
 namespace {
 

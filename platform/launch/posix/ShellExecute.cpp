@@ -17,20 +17,20 @@
 #include <utility>
 #include <vector>
 
-#include "system/posix/ArgumentVector.h"
-#include "launch/posix/DetachedStart.h"
-#include "system/posix/ExecutableSearch.h"
+#include "commandcom/CommandMessages.h"
+#include "commandcom/LaunchTitle.h"
+#include "handover/LaunchProtocol.h"
 #include "handover/posix/HandOverFile.h"
+#include "handover/posix/LaunchHandOver.h"
+#include "launch/ShellApi.h"
+#include "launch/posix/DetachedStart.h"
 #include "launch/posix/HandOverWatch.h"
 #include "launch/posix/LaunchCheck.h"
-#include "handover/posix/LaunchHandOver.h"
-#include "notice/posix/NoticeStart.h"
 #include "launch/posix/ShellExecuteHook.h"
 #include "launch/posix/Terminal.h"
-#include "commandcom/CommandMessages.h"
-#include "handover/LaunchProtocol.h"
-#include "commandcom/LaunchTitle.h"
-#include "launch/ShellApi.h"
+#include "notice/posix/NoticeStart.h"
+#include "system/posix/ArgumentVector.h"
+#include "system/posix/ExecutableSearch.h"
 
 extern char** environ;
 

@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "system/SecretText.h"
 #include "launch/ShellApi.h"
-#include "system/win32/WideText.h"
-#include "system/win32/CommandLineLimit.h"
 #include "launch/win32/SystemShell.h"
+#include "system/SecretText.h"
+#include "system/win32/CommandLineLimit.h"
+#include "system/win32/WideText.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "notice/FolderNoticeMessages.h"
 #include "notice/posix/FileManagerService.h"
 #include "notice/posix/FolderOpener.h"
-#include "notice/FolderNoticeMessages.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "commandcom/CommandMessages.h"
+#include "notice/NoticeMessages.h"
 
 struct TFolderShowing {
   bool FileManager = false;

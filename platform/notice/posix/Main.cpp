@@ -17,8 +17,8 @@
 #include <optional>
 #include <string>
 
+#include "notice/NoticeMessages.h"
 #include "notice/posix/FolderShow.h"
-#include "commandcom/CommandMessages.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "system/posix/ArgumentVector.h"
 #include "notice/posix/NoticeStart.h"
+#include "system/posix/ArgumentVector.h"
 #include "system/posix/OwnPath.h"
 
 namespace {

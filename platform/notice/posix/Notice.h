@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "commandcom/CommandMessages.h"
+#include "notice/NoticeMessages.h"
 
 // Saved, when not empty, is the file (an absolute path) the notice's
 // action shows in its folder.

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "notice/NoticeFit.h"
-#include "system/win32/WideText.h"
 #include "system/win32/Handle.h"
 #include "system/win32/InheritedHandles.h"
+#include "system/win32/WideText.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 #include <string>
 
-#include "commandcom/CommandMessages.h"
+#include "notice/NoticeMessages.h"
 
 // command.com's parameters that make it the notice's copy.
 inline constexpr const char* NoticeSwitch = "/notice";

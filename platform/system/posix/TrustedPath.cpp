@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "system/posix/ExecutableSearch.h"
 #include "system/Error.h"
-#include "drive/DriveMessages.h"
+#include "system/posix/ExecutableSearch.h"
+#include "system/posix/TrustMessages.h"
 
 namespace {
 

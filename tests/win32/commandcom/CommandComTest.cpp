@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "drive/DriveProgram.h"
-#include "tests/win32/commandcom/CommandComFixture.h"
 #include "system/win32/WideText.h"
+#include "tests/win32/commandcom/CommandComFixture.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "commandcom/CommandMessages.h"
-#include "tests/win32/commandcom/CommandComFixture.h"
 #include "notice/win32/Notice.h"
 #include "system/win32/WideText.h"
+#include "tests/win32/commandcom/CommandComFixture.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "launch/ShellApi.h"
-#include "tests/win32/commandcom/CommandComFixture.h"
 #include "system/win32/WideText.h"
+#include "tests/win32/commandcom/CommandComFixture.h"
 
 namespace {
 

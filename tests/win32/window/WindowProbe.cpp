@@ -34,8 +34,8 @@
 #include <functional>
 #include <string>
 
-#include "tests/win32/window/ProbeProtocol.h"
 #include "system/win32/WideText.h"
+#include "tests/win32/window/ProbeProtocol.h"
 
 namespace {
 

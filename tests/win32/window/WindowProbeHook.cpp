@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/win32/window/ProbeProtocol.h"
 #include "system/win32/WideText.h"
+#include "tests/win32/window/ProbeProtocol.h"
 
 namespace {
 
