@@ -37,21 +37,6 @@ dump_session() {
     WHERE user = '$SAMPLE_ACCOUNT'"
 }
 
-# Waits for the dump to be complete, or for a terminal to show command.com's
-# note of a failure, and fails with what that terminal shows; $1 names the
-# backup. Then the dump restores equal to the sample.
-expect_dump() {
-  local failed=
-  dump_or_failure() {
-    dump_completed "$dump" && interpreter_finished "$E2E_DRIVE" && return 0
-    failed=$(grep -l 'Press Enter' "$terminals"/Xterm.log.* 2>/dev/null | head -n 1) &&
-      [[ -n $failed ]]
-  }
-  wait_until 60 dump_or_failure || e2e_fail "$1: no complete dump in $dump within 60 s"
-  [[ -z $failed ]] || e2e_fail "$1: the dump failed:"$'\n'"$(render_terminal_log "$failed")"
-  e2e_expect_same_as_database "$dump" "$SAMPLE_DATABASE"
-}
-
 # A backup of the sample typed with host $2 and stamp $3, held by a lock on
 # the last table until the server shows its session (from host $4, no port
 # when it came through the socket) waiting; $1 names it.
@@ -69,7 +54,7 @@ held_backup_reaches_server() {
   [[ $seen == $from ]] || e2e_fail "$what: the dump's session comes from $seen, not $from"
   e2e_log "$what: the dump's session on the server comes from $seen"
   e2e_release_dumps
-  expect_dump "$what"
+  e2e_expect_dump "$what"
 }
 
 write_cnf <<CNF

@@ -27,25 +27,10 @@ terminals=$E2E_RUN/terminals
 log_terminals "$terminals"
 e2e_start_dbbackup
 
-# Waits for the dump into $dump to be complete and its command.com gone, or
-# for a terminal to show command.com's note of a failure, and fails with
-# what that terminal shows; $1 names the backup.
-expect_dump() {
-  local log failed=
-  dump_or_failure() {
-    dump_completed "$dump" && interpreter_finished "$E2E_DRIVE" && return 0
-    failed=$(grep -l 'Press Enter' "$terminals"/Xterm.log.* 2>/dev/null | head -n 1) &&
-      [[ -n $failed ]]
-  }
-  wait_until 60 dump_or_failure || e2e_fail "$1: no complete dump in $dump within 60 s"
-  [[ -z $failed ]] || e2e_fail "$1: the dump failed:"$'\n'"$(render_terminal_log "$failed")"
-  e2e_expect_same_as_database "$dump" "$SAMPLE_DATABASE"
-}
-
 e2e_log "typed password, the file's port"
 e2e_fill_sample_form "$SAMPLE_DATABASE" 20240601
 e2e_press_answering_preview "typed password"
-expect_dump "typed password"
+e2e_expect_dump "typed password"
 
 e2e_log "no password typed: the utility asks"
 stamp=20240602
@@ -61,6 +46,6 @@ wait_until 20 asks || e2e_fail "the terminal shows"$'\n'"${text:-nothing}"$'\n'"
 screenshot "$E2E_OUT/asks.png" "$terminal"
 focus_window "$terminal"
 printf '%s\n' "$SAMPLE_PASSWORD" | xdotool type --clearmodifiers --delay 4 --file -
-expect_dump "bare -p"
+e2e_expect_dump "bare -p"
 e2e_expect_window_usable
 e2e_log "PASS"

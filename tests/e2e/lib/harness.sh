@@ -175,6 +175,22 @@ e2e_expect_same_as_database() {
     "$(grep -c '^  same' "$E2E_OUT/comparison.txt") tables, views, routines and triggers"
 }
 
+# Waits until the backup into $dump has completed and its command.com has
+# ended, or a terminal logged in $terminals waits for Enter after a
+# failure, which fails the test with what it showed; then compares the
+# dump with the sample database. $1 names the case.
+e2e_expect_dump() {
+  local failed=
+  dump_or_failure() {
+    dump_completed "$dump" && interpreter_finished "$E2E_DRIVE" && return 0
+    failed=$(grep -l 'Press Enter' "$terminals"/Xterm.log.* 2>/dev/null | head -n 1) &&
+      [[ -n $failed ]]
+  }
+  wait_until 60 dump_or_failure || e2e_fail "$1: no complete dump in $dump within 60 s"
+  [[ -z $failed ]] || e2e_fail "$1: the dump failed:"$'\n'"$(render_terminal_log "$failed")"
+  e2e_expect_same_as_database "$dump" "$SAMPLE_DATABASE"
+}
+
 # Waits for the terminal that a backup into dump file $1 (database and
 # stamp, no extension) opened, titled with that file, other than the
 # windows in $2 (terminals of earlier backups into the same file); sets
