@@ -1,5 +1,5 @@
 // The Qt widgets behind the shared control classes, for this backend's own
-// code and its tests. Nothing outside platform/qt and its tests includes it.
+// code and its tests. Nothing outside forms/qt and its tests includes it.
 #pragma once
 
 #include <QPointer>

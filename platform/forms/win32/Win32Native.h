@@ -1,5 +1,5 @@
 // The Win32 windows behind the shared control classes, for this backend's
-// own code. Nothing outside platform/win32 includes it.
+// own code. Nothing outside forms/win32 includes it.
 #pragma once
 
 #include <windows.h>

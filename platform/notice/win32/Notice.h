@@ -1,6 +1,6 @@
 // The notice at a backup's end on Windows: a balloon (a toast on current
 // Windows) from an icon of command.com's own in the notification area,
-// with the same texts as on Linux (CommandMessages.h).
+// with the same texts as on Linux (notice/NoticeMessages.h).
 //
 // command.com hands it to a copy of itself, "command.com /notice", started
 // detached with the texts on its standard input, and ends at once as it
