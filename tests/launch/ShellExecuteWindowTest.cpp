@@ -193,9 +193,14 @@ TEST_F(ShellExecuteWindowTest, TitlesAWindowWhoseTerminalTakesNoTitle) {
   std::filesystem::create_symlink(StandIn, Bin + "/x-terminal-emulator");
   const std::string PidFile = Scratch.Path() + "/pid";
   const std::string Parameters = "/c finish " + PidFile + " 0 -psecret > c:\\titled.txt";
-  const HINSTANCE Result = ShellExecuteA(nullptr, "open", "command.com", Parameters.c_str(),
-                                         Here.c_str(), SW_SHOWNORMAL);
-  ASSERT_GT(reinterpret_cast<std::intptr_t>(Result), 32);
+  // No xterm on the launch's search path to follow the stand-in: a title
+  // from -T could come only from that, and a stand-in that fails says why.
+  const std::string Path = std::getenv("PATH");
+  setenv("PATH", Bin.c_str(), 1);
+  const auto Result = reinterpret_cast<std::intptr_t>(ShellExecuteA(
+      nullptr, "open", "command.com", Parameters.c_str(), Here.c_str(), SW_SHOWNORMAL));
+  setenv("PATH", Path.c_str(), 1);
+  ASSERT_GT(Result, 32) << DescribeShellExecuteError(Result, GetLastError());
 
   const pid_t CommandCom = CommandComOf(PidFile);
   ASSERT_GT(CommandCom, 0);
