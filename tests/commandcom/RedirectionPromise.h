@@ -1,6 +1,6 @@
 // The promise of ">", one table for both command.com's: the POSIX one run
 // natively (tests/commandcom) and the Windows one under Wine
-// (tests/win32/commandcom), each fixture with the same world: in the
+// (tests/commandcom/win32), each fixture with the same world: in the
 // current folder old.txt ("old\n") and the folder sub, and the programs
 //   emit TEXT N   prints TEXT and a line end, then ends with status N
 //   both          prints a line on standard output, one on standard error

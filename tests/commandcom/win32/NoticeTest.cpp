@@ -12,7 +12,7 @@
 #include "commandcom/CommandMessages.h"
 #include "notice/win32/Notice.h"
 #include "system/win32/WideText.h"
-#include "tests/win32/commandcom/CommandComFixture.h"
+#include "tests/commandcom/win32/CommandComFixture.h"
 
 namespace {
 

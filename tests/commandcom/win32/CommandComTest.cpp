@@ -9,7 +9,7 @@
 
 #include "drive/DriveProgram.h"
 #include "system/win32/WideText.h"
-#include "tests/win32/commandcom/CommandComFixture.h"
+#include "tests/commandcom/win32/CommandComFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/win32/commandcom/CommandComFixture.h"
+#include "tests/commandcom/win32/CommandComFixture.h"
 
 #include <windows.h>
 

@@ -14,7 +14,7 @@
 
 #include "launch/ShellApi.h"
 #include "system/win32/WideText.h"
-#include "tests/win32/commandcom/CommandComFixture.h"
+#include "tests/commandcom/win32/CommandComFixture.h"
 
 namespace {
 

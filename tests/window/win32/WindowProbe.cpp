@@ -35,7 +35,7 @@
 #include <string>
 
 #include "system/win32/WideText.h"
-#include "tests/win32/window/ProbeProtocol.h"
+#include "tests/window/win32/ProbeProtocol.h"
 
 namespace {
 
