@@ -8,15 +8,7 @@ source "$(dirname "$0")/lib/harness.sh"
 
 e2e_begin routines-backup window
 e2e_start_server
-"$E2E_SCRIPTS/mariadb-sandbox" load-ledger "$E2E_RUN/db" || e2e_fail "loading ledger failed"
-e2e_start_dbbackup
-
-e2e_fill_sample_form ledger 20240601
-e2e_hold_dumps ledger 訂單
-e2e_press_and_answer "$E2E_OUT/box" "" command.com ok
-e2e_release_dumps
-wait_for_dump "$dump" 60 "$E2E_DRIVE" ||
-  e2e_fail "no complete dump in $dump within 60 s (files: $(ls "$E2E_DRIVE"))"
+e2e_back_up_ledger
 e2e_expect_same_as_database "$dump" ledger
 
 e2e_sql -e "CREATE DATABASE ledger_fresh"

@@ -175,6 +175,20 @@ e2e_expect_same_as_database() {
     "$(grep -c '^  same' "$E2E_OUT/comparison.txt") tables, views, routines and triggers"
 }
 
+# Loads the ledger database (routines, triggers, views) into the server,
+# starts dbbackup and backs it up through the window, held on its last table
+# until the press is answered; sets $dump to the completed file.
+e2e_back_up_ledger() {
+  "$E2E_SCRIPTS/mariadb-sandbox" load-ledger "$E2E_RUN/db" || e2e_fail "loading ledger failed"
+  e2e_start_dbbackup
+  e2e_fill_sample_form ledger 20240601
+  e2e_hold_dumps ledger 訂單
+  e2e_press_and_answer "$E2E_OUT/box" "" command.com ok
+  e2e_release_dumps
+  wait_for_dump "$dump" 60 "$E2E_DRIVE" ||
+    e2e_fail "no complete dump in $dump within 60 s (files: $(ls "$E2E_DRIVE"))"
+}
+
 # Waits until the backup into $dump has completed and its command.com has
 # ended, or a terminal logged in $terminals waits for Enter after a
 # failure, which fails the test with what it showed; then compares the
