@@ -240,11 +240,20 @@ void CommandComTest::SetUp() {
   static int Worlds = 0;
   char Temporary[MAX_PATH * 3] = "";
   GetTempPathA(sizeof Temporary, Temporary);
-  Scratch = std::string(Temporary) + "dbbackup-commandcom-" +
-            std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++Worlds);
+  // Wine gives a process id again soon after its process has ended, and a
+  // world that an earlier test kept (a failed one's) may hold the name: the
+  // first name free is taken.
+  const std::string Prefix =
+      std::string(Temporary) + "dbbackup-commandcom-" + std::to_string(GetCurrentProcessId()) + "-";
+  bool Made = false;
+  do {
+    Scratch = Prefix + std::to_string(++Worlds);
+    Made = CreateDirectoryA(Scratch.c_str(), nullptr);
+  } while (!Made && GetLastError() == ERROR_ALREADY_EXISTS);
+  ASSERT_TRUE(Made) << Scratch;
   Here = Scratch + "\\here";
   Bin = Scratch + "\\bin";
-  for (const std::string& Folder : {Scratch, Here, Here + "\\sub", Bin})
+  for (const std::string& Folder : {Here, Here + "\\sub", Bin})
     ASSERT_TRUE(CreateDirectoryA(Folder.c_str(), nullptr)) << Folder;
   const std::string Program = BuildFolder() + "\\commandcom_test_program.exe";
   for (const std::string& Copy :
