@@ -52,7 +52,8 @@ void TPosixCommandHost::Write(const std::string& Text) { std::cerr << Text << st
 // every terminal takes one from its command line.
 void TPosixCommandHost::Title(const std::string& Title) {
   if (isatty(STDERR_FILENO) == 1)
-    WriteToTerminal(STDERR_FILENO, TitleSequence(Title));
+    // A terminal that cannot be written to shows no title either way.
+    (void)WriteToTerminal(STDERR_FILENO, TitleSequence(Title));
 }
 
 TCommandEnd TPosixCommandHost::Run(const TCommand& Command, bool* ErrorShown) {

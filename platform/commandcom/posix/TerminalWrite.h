@@ -14,7 +14,7 @@
 std::string TitleSequence(std::string_view Title);
 
 // Writes all of Text to Terminal; false once nobody reads it any more.
-bool WriteToTerminal(int Terminal, std::string_view Text);
+[[nodiscard]] bool WriteToTerminal(int Terminal, std::string_view Text);
 
 // The line for the file Output (-1: none) drawn on Terminal.
 TProgressLine ProgressLineOn(int Output, std::int64_t OutputStart, int Terminal, bool Enabled,

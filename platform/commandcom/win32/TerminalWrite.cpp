@@ -82,5 +82,7 @@ TProgressLine ProgressLineOn(void* Output, std::int64_t OutputStart, void* Termi
   // A window that is gone has nobody left to read it: nothing to report.
   return TProgressLine(
       std::move(Size), OutputStart,
-      [Terminal](std::string_view Text) { WriteToTerminal(Terminal, Text); }, Enabled, Program);
+      // A window that is gone has nobody to read the line: nothing to do.
+      [Terminal](std::string_view Text) { (void)WriteToTerminal(Terminal, Text); }, Enabled,
+      Program);
 }

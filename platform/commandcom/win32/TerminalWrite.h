@@ -12,7 +12,7 @@
 // such whatever the console's code page, and ESC [ K erases the rest of the
 // line whether or not the console reads escapes; bytes that are not UTF-8,
 // and anything written elsewhere, go as they are.
-bool WriteToTerminal(void* Terminal, std::string_view Text);
+[[nodiscard]] bool WriteToTerminal(void* Terminal, std::string_view Text);
 
 // The line for the file Output (a HANDLE; nullptr or INVALID_HANDLE_VALUE:
 // none) drawn on Terminal.

@@ -36,7 +36,8 @@ std::optional<TOutputTarget> LastReplaced(const TCommand& Command) {
 TWin32CommandHost::TWin32CommandHost() : OwnConsole(OwnsItsConsole()) {}
 
 void TWin32CommandHost::Write(const std::string& Text) {
-  WriteToTerminal(GetStdHandle(STD_ERROR_HANDLE), Text);
+  // A console that is gone has nobody to read it.
+  (void)WriteToTerminal(GetStdHandle(STD_ERROR_HANDLE), Text);
 }
 
 // By what runs, as a launch titles the terminal on other systems: the file

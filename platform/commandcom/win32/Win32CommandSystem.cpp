@@ -33,6 +33,7 @@ TProgramEnd TWin32CommandSystem::Run(const TRedirectedFiles& Files) {
   std::string RunError;
   const TProgramEnd End = RunProgram(Program, Files, &RunError);
   if (!RunError.empty())
-    WriteToTerminal(GetStdHandle(STD_ERROR_HANDLE), RunError + "\n");
+    // A console that is gone has nobody to read it.
+    (void)WriteToTerminal(GetStdHandle(STD_ERROR_HANDLE), RunError + "\n");
   return End;
 }
