@@ -1,5 +1,7 @@
 #include "commandcom/ErrorTail.h"
 
+#include "system/Utf8.h"
+
 namespace {
 
 // More than any one line a program writes as its reason.
@@ -12,9 +14,6 @@ bool IsControl(char c) {
   return Byte < 0x20 || Byte == 0x7F;
 }
 
-// A UTF-8 continuation byte, never the start of a character.
-bool ContinuesCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 }  // namespace
 
 void TErrorTail::Add(std::string_view Data) {
@@ -23,7 +22,7 @@ void TErrorTail::Add(std::string_view Data) {
     return;
   std::size_t Cut = Kept.size() - KeptBytes;
   // A character cut in two would make the rest no text.
-  while (Cut < Kept.size() && ContinuesCharacter(Kept[Cut]))
+  while (Cut < Kept.size() && ContinuesUtf8Character(Kept[Cut]))
     ++Cut;
   Kept.erase(0, Cut);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "system/Alphabets.h"
+#include "system/Utf8.h"
 
 namespace {
 
@@ -26,21 +27,11 @@ std::string Digest(std::string_view Folded) {
   return Text;
 }
 
-// Name cut to at most Length bytes, never inside a UTF-8 character.
-std::string_view CutName(std::string_view Name, std::size_t Length) {
-  if (Name.size() <= Length)
-    return Name;
-  // A continuation byte (10xxxxxx) is inside a character.
-  while (Length > 0 && (static_cast<unsigned char>(Name[Length]) & 0xC0) == 0x80)
-    --Length;
-  return Name.substr(0, Length);
-}
-
 }  // namespace
 
 std::string TemporaryName(std::string_view Name, TFoldCase Fold, const TTemporaryRandom& Random,
                           std::size_t Room) {
-  const std::string_view Shown = CutName(Name, Room > Added ? Room - Added : 0);
+  const std::string_view Shown = Utf8Prefix(Name, Room > Added ? Room - Added : 0);
   std::string Temporary = "." + std::string(Shown) + std::string(Word) + Digest(Fold(Name)) + "-";
   for (const unsigned char Byte : Random)
     Temporary += LettersAndDigits[Byte % LettersAndDigits.size()];

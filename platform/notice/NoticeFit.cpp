@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "system/Utf8.h"
+
 namespace {
 
 const std::string Ellipsis = "…";
@@ -23,7 +25,7 @@ TCharacter CharacterAt(std::string_view Text, std::size_t At) {
   if (At + Bytes > Text.size())
     return {1, 1};
   for (std::size_t i = 1; i < Bytes; ++i) {
-    if ((static_cast<unsigned char>(Text[At + i]) & 0xC0) != 0x80)
+    if (!ContinuesUtf8Character(Text[At + i]))
       return {1, 1};
   }
   return {Bytes, Bytes == 4 ? 2u : 1u};
