@@ -316,7 +316,7 @@ TEST_F(ShellExecuteWindowTest, TellsWhatEachKindOfTerminalDid) {
        Ended + "\nends silently, alone: (結束代碼 3，沒有訊息 exit code 3, no message)", false},
       {"ignores the title", RunCommand.c_str(), false, 42, "", true},
       {"exits 0 without running anything", "exit 0", true, 42, "", false},
-      {"never runs it", "exec /bin/sleep 600", true, 42, "", false},
+      {"never runs it", "exec /bin/sleep infinity", true, 42, "", false},
       {"no terminal at all", nullptr, false, 2,
        "找不到可以開啟視窗的終端機：搜尋路徑上沒有 x-terminal-emulator，也沒有 xterm。請安裝 "
        "Debian 套件 xterm（sudo apt install xterm）。\nNo terminal was found to open a window in: "
