@@ -181,6 +181,21 @@ probe no-message-box "$box_title" || fail "Enter did not close the message box"
 probe window "$title" "focus Button@344,216" >/dev/null ||
   fail "the focus did not return to the button"
 
+# Types the host, the account and $database into the window from its host
+# field on, and waits until the database field holds it: a click that Wine
+# meets while it still handles the keys leaves the focus in the field after
+# the boxes. $1 names the window in a failure.
+type_the_fields() {
+  xdotool type dbhost
+  xdotool key Tab
+  xdotool type backup
+  xdotool key Tab Tab
+  xdotool type "$database"
+  probe window "$title" \
+    "    Edit 344,152 121x21 limit 2147483646 tabstop \"$database\" font 細明體 -13 charset 136 colour #000000 on #ffffff" \
+    >/dev/null || fail "$1 database field never held what was typed"
+}
+
 # With a host, an account and a database the button shows the command with
 # the password masked; a dump file of today's name already on drive C:
 # brings the question, whose default is No and which Esc closes (the
@@ -189,17 +204,7 @@ stamp=$(sed -nE 's/.* "([0-9]{8})" font .*/\1/p' <<<"$report")
 database=windowprobe
 : >"$WINEPREFIX/drive_c/$database$stamp.sql"
 xdotool key Tab
-xdotool type dbhost
-xdotool key Tab
-xdotool type backup
-xdotool key Tab Tab
-xdotool type "$database"
-# The click comes once the typing has reached the field: a click that Wine
-# meets while it still handles the keys leaves the focus in the field after
-# the boxes.
-probe window "$title" \
-  "    Edit 344,152 121x21 limit 2147483646 tabstop \"$database\" font 細明體 -13 charset 136 colour #000000 on #ffffff" \
-  >/dev/null || fail "the database field never held what was typed"
+type_the_fields the
 xdotool click 1
 box=$(probe message-box "$box_title") || fail "no preview after the button's click"
 same "the preview" "box \"dbbackup\" owner none centred
@@ -271,14 +276,7 @@ cp "$program" "$work/alone/"
 wine_test_start_window "$work/alone/$(basename "$program")" "$title"
 id=$window_id
 probe window "$title" "focus Edit@344,56" >/dev/null || fail "the copy's host field has no focus"
-xdotool type dbhost
-xdotool key Tab
-xdotool type backup
-xdotool key Tab Tab
-xdotool type "$database"
-probe window "$title" \
-  "    Edit 344,152 121x21 limit 2147483646 tabstop \"$database\" font 細明體 -13 charset 136 colour #000000 on #ffffff" \
-  >/dev/null || fail "the copy's database field never held what was typed"
+type_the_fields "the copy's"
 read -r left top < <(sed -nE '1s/.* at ([0-9]+),([0-9]+) .*/\1 \2/p' <<<"$(probe window "$title")")
 xdotool mousemove $((left + 344 + 60)) $((top + 216 + 12)) click 1
 box=$(probe message-box "$box_title") || fail "no preview in the copy"
